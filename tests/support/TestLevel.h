@@ -1,7 +1,10 @@
 #pragma once
 // The test sub-area of data/levels/test_level.json, as a nav bake input or as scene objects.
 // Shared by the tests and the benchmarks.
+#include "engine/core/Scene.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshTypes.h"
+#include "engine/physics/BoxCollider.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
@@ -58,6 +61,19 @@ struct TestLevel {
         level.gapMinX = j.at("gap").at("minX").get<float>();
         level.gapMaxX = j.at("gap").at("maxX").get<float>();
         return level;
+    }
+
+    // One object per box, with a box collider on its layer; obstacles also carve the nav mesh.
+    engine::GameObject* Spawn(engine::Scene& scene) const {
+        engine::GameObject* root = scene.CreateGameObject("TestLevel");
+        for (const auto& b : boxes) {
+            engine::GameObject* go = scene.CreateGameObject(b.name, &root->transform());
+            go->SetLayer(b.layer);
+            go->transform().SetPositionAndRotation(b.center, b.Rotation());
+            go->AddComponent<engine::BoxCollider>()->SetSize(b.size);
+            if (b.obstacle) go->AddComponent<engine::NavMeshObstacle>()->size = b.size;
+        }
+        return root;
     }
 
     engine::NavMeshBuildInput NavInput() const {
