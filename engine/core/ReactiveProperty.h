@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Observable.h"
+#include "engine/core/IObservable.h"
 
 namespace engine {
 
