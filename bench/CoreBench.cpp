@@ -7,8 +7,10 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Reactive.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Tween.h"
 
 using namespace engine;
 
@@ -99,5 +101,27 @@ void BM_InstantiateAndDestroy1000SmallObjectsInOneFrame(benchmark::State& state)
     state.counters["objects"] = double(count);
 }
 BENCHMARK(BM_InstantiateAndDestroy1000SmallObjectsInOneFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Not targets, but the per-frame price of the streams and tweens the game leans on.
+void BM_FrameWith1000EveryUpdateSubscriptions(benchmark::State& state) {
+    BenchScene b;
+    int64_t sum = 0;
+    CompositeDisposable group;
+    for (int i = 0; i < state.range(0); ++i)
+        Observable::EveryUpdate().Subscribe([&sum](const int64_t& f) { sum += f; }).AddTo(group);
+    for (auto _ : state) b.scene->Step(1.0f / 60.0f);
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_FrameWith1000EveryUpdateSubscriptions)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWith1000LoopingTweens(benchmark::State& state) {
+    BenchScene b;
+    for (int i = 0; i < state.range(0); ++i) {
+        Transform& t = b.scene->CreateGameObject("Coin")->transform();
+        Tween::Move(t, glm::vec3(float(i), 1.0f, 0.0f), 0.5f).SetLoops(-1, LoopType::Yoyo);
+    }
+    for (auto _ : state) b.scene->Step(1.0f / 60.0f);
+}
+BENCHMARK(BM_FrameWith1000LoopingTweens)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
