@@ -1,0 +1,567 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+std::unordered_map<std::string, TemplateBuilder>& Templates() {
+    static std::unordered_map<std::string, TemplateBuilder> t;
+    return t;
+}
+}  // namespace
+
+struct Scene::RoutineEntry {
+    uint64_t id;
+    Handle<Component> owner;
+    const Component* ownerRaw;
+    Routine::HandleType root;
+    bool stopped = false;
+    ~RoutineEntry() {
+        if (root) root.destroy();
+    }
+};
+
+Scene::Scene() {
+    if (!s_current) s_current = this;
+}
+
+Scene::~Scene() {
+    Scene* previous = s_current;
+    s_current = this;
+    _tearingDown = true;
+    // Let every component see OnDisable and OnDestroy before anything is freed.
+    for (Transform* r : std::vector<Transform*>(_roots)) DestroyTree(r->gameObject());
+    _routines.clear();
+    FreeDestroyed();
+    _all.clear();
+    _services.clear();
+    s_current = previous == this ? nullptr : previous;
+}
+
+void Scene::Guard(const Component* origin, const char* what, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error("{0}.{1} on \"{2}\" threw: {3}", origin ? origin->TypeName() : std::string("?"), what,
+                   origin && origin->_gameObject ? origin->gameObject().Path() : std::string("?"), e.what());
+    } catch (...) {
+        Log::Error("{0}.{1} threw an unknown exception", origin ? origin->TypeName() : std::string("?"), what);
+    }
+}
+
+GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* go = owned.get();
+    go->_sceneIndex = _all.size();
+    _all.push_back(std::move(owned));
+    if (parent && !parent->gameObject().IsDestroyed()) {
+        go->_transform._parent = parent;
+        parent->_children.push_back(&go->_transform);
+        go->_activeInHierarchy = _building == 0 && parent->gameObject().ActiveInHierarchy();
+    } else {
+        _roots.push_back(&go->_transform);
+        go->_activeInHierarchy = _building == 0;
+    }
+    return go;
+}
+
+void Scene::RegisterTemplate(const std::string& name, TemplateBuilder builder) { Templates()[name] = std::move(builder); }
+
+bool Scene::HasTemplate(const std::string& name) { return Templates().count(name) != 0; }
+
+GameObject* Scene::Instantiate(const std::string& templateName, Transform* parent) {
+    auto it = Templates().find(templateName);
+    if (it == Templates().end()) {
+        Log::Error("Scene.Instantiate: no template named \"{0}\".", templateName);
+        return nullptr;
+    }
+    TemplateBuilder builder = it->second;  // a builder may register templates itself
+    return Build(builder, parent);
+}
+
+GameObject* Scene::Build(const TemplateBuilder& builder, Transform* parent) {
+    ++_building;
+    GameObject* root = nullptr;
+    try {
+        root = builder(*this, parent);
+    } catch (const std::exception& e) {
+        Log::Error("Scene.Build: template builder threw: {0}", e.what());
+    }
+    --_building;
+    if (root && !root->IsDestroyed() && _building == 0) {
+        Transform* p = root->transform().Parent();
+        Propagate(*root, p ? p->gameObject().ActiveInHierarchy() : true);
+    }
+    return root;
+}
+
+void Scene::OnComponentAdded(Component& c) {
+    if (c._gameObject->ActiveInHierarchy() && !c._gameObject->IsDestroyed()) ActivateComponent(c);
+}
+
+void Scene::OnComponentEnabledChanged(Component& c) {
+    if (!c._gameObject->ActiveInHierarchy() || !c._awoken) return;
+    if (c._enabled && !c._enableDelivered) {
+        c._enableDelivered = true;
+        Guard(&c, "OnEnable", [&] { c.OnEnable(); });
+        if (!c._started) _pendingStart.emplace_back(&c);
+    } else if (!c._enabled && c._enableDelivered) {
+        c._enableDelivered = false;
+        Guard(&c, "OnDisable", [&] { c.OnDisable(); });
+    }
+}
+
+void Scene::OnActiveSelfChanged(GameObject& object) {
+    if (_building > 0) return;
+    Transform* p = object.transform().Parent();
+    Propagate(object, p ? p->gameObject().ActiveInHierarchy() : true);
+}
+
+void Scene::OnReparent(Transform& child, Transform* newParent) {
+    if (!child._parent) {
+        _roots.erase(std::remove(_roots.begin(), _roots.end(), &child), _roots.end());
+    }
+    if (!newParent) _roots.push_back(&child);
+}
+
+void Scene::OnParentChanged(GameObject& object) {
+    if (_building > 0 || object.IsDestroyed()) return;
+    Transform* p = object.transform().Parent();
+    Propagate(object, p ? p->gameObject().ActiveInHierarchy() : true);
+}
+
+int Scene::RootIndex(const Transform& root) const {
+    auto it = std::find(_roots.begin(), _roots.end(), &root);
+    return it == _roots.end() ? -1 : int(it - _roots.begin());
+}
+
+void Scene::Propagate(GameObject& object, bool parentActive) {
+    if (object.IsDestroyed()) return;
+    bool now = parentActive && object._activeSelf;
+    if (now == object._activeInHierarchy) {
+        // Unchanged here, but components added while building may still be waiting for Awake.
+        if (!now) return;
+        bool pending = false;
+        for (auto& c : object._components) pending |= !c->_awoken && !c->IsDestroyed();
+        if (!pending) {
+            for (size_t i = 0; i < object._transform._children.size(); ++i)
+                Propagate(object._transform._children[i]->gameObject(), object._activeInHierarchy);
+            return;
+        }
+    }
+    object._activeInHierarchy = now;
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component& c = *object._components[i];
+        if (object._activeInHierarchy != now) break;  // a callback flipped the object again
+        if (now)
+            ActivateComponent(c);
+        else
+            DeactivateComponent(c);
+    }
+    for (size_t i = 0; i < object._transform._children.size(); ++i)
+        Propagate(object._transform._children[i]->gameObject(), object._activeInHierarchy);
+}
+
+void Scene::ActivateComponent(Component& c) {
+    if (c.IsDestroyed()) return;
+    if (!c._awoken) {
+        c._awoken = true;
+        if (!c._inUpdateList) {
+            c._inUpdateList = true;
+            _behaviours.push_back(&c);
+        }
+        Guard(&c, "Awake", [&] { c.Awake(); });
+    }
+    if (c.IsDestroyed() || !c._gameObject->ActiveInHierarchy()) return;
+    if (c._enabled && !c._enableDelivered) {
+        c._enableDelivered = true;
+        Guard(&c, "OnEnable", [&] { c.OnEnable(); });
+        if (!c._started) _pendingStart.emplace_back(&c);
+    }
+}
+
+void Scene::DeactivateComponent(Component& c) {
+    StopRoutinesOf(c);
+    if (c._enableDelivered) {
+        c._enableDelivered = false;
+        Guard(&c, "OnDisable", [&] { c.OnDisable(); });
+    }
+}
+
+void Scene::Destroy(GameObject* object) {
+    if (!object || object->IsDestroyed()) return;
+    DestroyTree(*object);
+    _pendingFreeObjects.push_back(object);
+}
+
+void Scene::Destroy(GameObject* object, float delaySeconds) {
+    if (!object) return;
+    if (delaySeconds <= 0.0f) {
+        Destroy(object);
+        return;
+    }
+    _delayedDestroys.push_back({Handle<GameObject>(object), Time::GameTime() + delaySeconds});
+}
+
+void Scene::DestroyTree(GameObject& object) {
+    if (object.IsDestroyed()) return;
+    bool wasActive = object._activeInHierarchy;
+    object._activeInHierarchy = false;
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component& c = *object._components[i];
+        if (c.IsDestroyed()) continue;
+        StopRoutinesOf(c);
+        if (wasActive && c._enableDelivered) {
+            c._enableDelivered = false;
+            Guard(&c, "OnDisable", [&] { c.OnDisable(); });
+        }
+    }
+    object.MarkDestroyed();
+    for (size_t i = 0; i < object._components.size(); ++i) {
+        Component& c = *object._components[i];
+        if (c.IsDestroyed()) continue;
+        bool awoken = c._awoken;
+        c.MarkDestroyed();
+        if (awoken) Guard(&c, "OnDestroy", [&] { c.OnDestroy(); });
+    }
+    for (size_t i = 0; i < object._transform._children.size(); ++i)
+        DestroyTree(object._transform._children[i]->gameObject());
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || component->IsDestroyed()) return;
+    DestroyComponentNow(*component);
+    _pendingFreeComponents.push_back(component);
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+    StopRoutinesOf(c);
+    if (c._enableDelivered) {
+        c._enableDelivered = false;
+        Guard(&c, "OnDisable", [&] { c.OnDisable(); });
+    }
+    bool awoken = c._awoken;
+    c.MarkDestroyed();
+    if (awoken) Guard(&c, "OnDestroy", [&] { c.OnDestroy(); });
+}
+
+GameObject* Scene::Find(std::string_view path, bool includeInactive) const {
+    if (path.empty()) return nullptr;
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (Transform* r : _roots) {
+        GameObject& go = r->gameObject();
+        if (go.IsDestroyed() || go.Name() != first) continue;
+        Transform* t = slash == std::string_view::npos ? r : r->Find(path.substr(slash + 1));
+        if (t && (includeInactive || t->gameObject().ActiveInHierarchy())) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+namespace {
+GameObject* FindInTree(Transform& t, std::string_view name, bool includeInactive) {
+    GameObject& go = t.gameObject();
+    if (go.IsDestroyed() || (!includeInactive && !go.ActiveInHierarchy())) return nullptr;
+    if (go.Name() == name) return &go;
+    for (Transform* c : t.Children())
+        if (auto* f = FindInTree(*c, name, includeInactive)) return f;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* Scene::FindByName(std::string_view name, bool includeInactive) const {
+    for (Transform* r : _roots)
+        if (auto* f = FindInTree(*r, name, includeInactive)) return f;
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+    std::vector<GameObject*> out;
+    for (Transform* r : _roots)
+        if (!r->gameObject().IsDestroyed()) out.push_back(&r->gameObject());
+    return out;
+}
+
+HookId Scene::AddHook(FramePhase phase, std::function<void()> fn, int order) {
+    auto& list = _hooks[size_t(phase)];
+    Hook h{++_nextHook, phase, order, std::move(fn)};
+    auto pos = std::upper_bound(list.begin(), list.end(), order, [](int o, const Hook& x) { return o < x.order; });
+    list.insert(pos, std::move(h));
+    return HookId{_nextHook};
+}
+
+void Scene::RemoveHook(HookId id) {
+    for (auto& list : _hooks)
+        for (auto& h : list)
+            if (h.id == id.id) h.removed = true;
+}
+
+void Scene::RunHooks(FramePhase phase) {
+    auto& list = _hooks[size_t(phase)];
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].removed) continue;
+        auto fn = list[i].fn;  // the list may grow while the hook runs
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Log::Error("Scene.RunHooks: a frame hook threw: {0}", e.what());
+        }
+    }
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Hook& h) { return h.removed; }), list.end());
+}
+
+void Scene::RunStarts() {
+    // Starts requested while starting run in the same pass.
+    for (size_t i = 0; i < _pendingStart.size(); ++i) {
+        Component* c = _pendingStart[i].Get();
+        if (!c || c->_started || !c->IsActiveAndEnabled()) continue;
+        c->_started = true;
+        Guard(c, "Start", [&] { c->Start(); });
+    }
+    _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(),
+                                       [](const Handle<Component>& h) {
+                                           Component* c = h.Get();
+                                           return !c || c->_started;
+                                       }),
+                        _pendingStart.end());
+}
+
+void Scene::Step(float unscaledDt) {
+    Scene* previous = s_current;
+    s_current = this;
+    if (unscaledDt < 0.0f) unscaledDt = 0.0f;
+    Time::_unscaledDelta = unscaledDt;
+    Time::_delta = std::min(unscaledDt, Time::MaximumDeltaTime) * Time::_timeScale;
+    ++Time::_frameCount;
+    Time::_time += Time::_delta;
+    Time::_unscaledTime += unscaledDt;
+
+    RunHooks(FramePhase::Input);
+
+    Time::_fixedAccumulator += Time::_delta;
+    while (Time::_fixedAccumulator + Time::Epsilon >= Time::_fixedDelta) {
+        Time::_fixedAccumulator -= Time::_fixedDelta;
+        Time::_fixedTime += Time::_fixedDelta;
+        Time::_inFixed = true;
+        size_t n = _behaviours.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = _behaviours[i];
+            if (c && c->_started && c->IsActiveAndEnabled()) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        }
+        RunHooks(FramePhase::FixedUpdate);
+        RunHooks(FramePhase::Physics);
+        Time::_inFixed = false;
+    }
+    if (Time::_fixedAccumulator < 0.0) Time::_fixedAccumulator = 0.0;
+
+    RunStarts();
+    size_t n = _behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _behaviours[i];
+        if (c && c->_started && c->IsActiveAndEnabled()) Guard(c, "Update", [c] { c->Update(); });
+    }
+    RunHooks(FramePhase::Update);
+
+    RunRoutines();
+    RunDelayedDestroys();
+    RunHooks(FramePhase::Timers);
+    RunHooks(FramePhase::Tweens);
+
+    n = _behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _behaviours[i];
+        if (c && c->_started && c->IsActiveAndEnabled()) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
+    }
+    RunHooks(FramePhase::LateUpdate);
+    RunHooks(FramePhase::Camera);
+    RunHooks(FramePhase::Render);
+    RunHooks(FramePhase::EndOfFrame);
+    FreeDestroyed();
+    s_current = previous ? previous : this;
+}
+
+void Scene::BroadcastApplicationFocus(bool focused) {
+    size_t n = _behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = _behaviours[i];
+        if (c && c->IsActiveAndEnabled()) Guard(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+    }
+}
+
+void Scene::RunDelayedDestroys() {
+    if (_delayedDestroys.empty()) return;
+    auto due = std::move(_delayedDestroys);
+    _delayedDestroys.clear();
+    for (auto& d : due) {
+        if (!d.object) continue;
+        if (Time::GameTime() + Time::Epsilon >= d.at)
+            Destroy(d.object.Get());
+        else
+            _delayedDestroys.push_back(d);
+    }
+}
+
+void Scene::FreeDestroyed() {
+    if (!_pendingFreeComponents.empty()) {
+        auto comps = std::move(_pendingFreeComponents);
+        _pendingFreeComponents.clear();
+        for (Component* c : comps) {
+            GameObject* go = c->_gameObject;
+            if (go->_freed) continue;
+            if (c->_inUpdateList) {
+                auto it = std::find(_behaviours.begin(), _behaviours.end(), c);
+                if (it != _behaviours.end()) *it = nullptr;
+            }
+            auto& v = go->_components;
+            v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                    v.end());
+        }
+    }
+    while (!_pendingFreeObjects.empty()) {
+        auto objs = std::move(_pendingFreeObjects);
+        _pendingFreeObjects.clear();
+        for (GameObject* go : objs) {
+            if (go->_freed) continue;
+            Transform& t = go->_transform;
+            if (t._parent) {
+                t.DetachFromParent();
+            } else {
+                _roots.erase(std::remove(_roots.begin(), _roots.end(), &t), _roots.end());
+            }
+            FreeTree(go);
+        }
+    }
+    _behaviours.erase(std::remove(_behaviours.begin(), _behaviours.end(), nullptr), _behaviours.end());
+}
+
+void Scene::FreeTree(GameObject* go) {
+    go->_freed = true;
+    for (Transform* c : go->_transform._children) {
+        c->_parent = nullptr;
+        FreeTree(&c->gameObject());
+    }
+    go->_transform._children.clear();
+    for (auto& c : go->_components) {
+        if (c->_inUpdateList) {
+            auto it = std::find(_behaviours.begin(), _behaviours.end(), c.get());
+            if (it != _behaviours.end()) *it = nullptr;
+        }
+    }
+    // Swap-remove from the owning list; the object's memory goes with its unique_ptr.
+    size_t index = go->_sceneIndex;
+    if (index < _all.size() && _all[index].get() == go) {
+        if (index != _all.size() - 1) {
+            std::swap(_all[index], _all.back());
+            _all[index]->_sceneIndex = index;
+        }
+        _all.pop_back();
+    }
+}
+
+RoutineId Scene::StartRoutine(Component& owner, Routine routine) {
+    if (!routine.Valid()) return {};
+    if (owner.IsDestroyed() || !owner.gameObject().ActiveInHierarchy()) {
+        Log::Warning("{0}.StartRoutine: the object \"{1}\" is inactive; the routine does not start.", owner.TypeName(),
+                     owner.gameObject().Path());
+        return {};
+    }
+    auto e = std::make_unique<RoutineEntry>();
+    e->id = ++_nextRoutine;
+    e->owner = Handle<Component>(&owner);
+    e->ownerRaw = &owner;
+    e->root = routine.Release();
+    RoutineEntry* raw = e.get();
+    _routines.push_back(std::move(e));
+    uint64_t id = raw->id;
+    // Run at once up to the first wait.
+    if (!StepRoutine(*raw)) raw->stopped = true;
+    return RoutineId{id};
+}
+
+void Scene::StopRoutine(RoutineId id) {
+    for (auto& e : _routines)
+        if (e->id == id.id) e->stopped = true;
+}
+
+void Scene::StopRoutinesOf(const Component& owner) {
+    for (auto& e : _routines)
+        if (e->ownerRaw == &owner) e->stopped = true;
+}
+
+size_t Scene::RunningRoutineCount() const {
+    size_t n = 0;
+    for (auto& e : _routines) n += !e->stopped;
+    return n;
+}
+
+namespace {
+bool WaitOver(const Routine::promise_type& p) {
+    switch (p.kind) {
+        case WaitKind::None: return true;
+        case WaitKind::NextFrame: return Time::FrameCount() > p.frame;
+        case WaitKind::ScaledSeconds: return Time::GameTime() + Time::Epsilon >= p.until;
+        case WaitKind::RealSeconds: return Time::UnscaledTime() + Time::Epsilon >= p.until;
+        case WaitKind::Until: return !p.predicate || p.predicate();
+        case WaitKind::While: return !p.predicate || !p.predicate();
+    }
+    return true;
+}
+}  // namespace
+
+// Advances the routine as far as it can this frame; false once it has ended.
+bool Scene::StepRoutine(RoutineEntry& e) {
+    for (;;) {
+        if (e.stopped || !e.owner) return false;
+        // Find the innermost running child.
+        Routine::HandleType parent{};
+        Routine::HandleType cur = e.root;
+        while (cur.promise().child) {
+            parent = cur;
+            cur = cur.promise().child;
+        }
+        if (!WaitOver(cur.promise())) return true;
+        cur.promise().kind = WaitKind::None;
+        cur.promise().predicate = nullptr;
+        cur.resume();
+        if (e.stopped) return false;
+        if (cur.promise().child) continue;  // started a child: run it at once
+        if (!cur.done()) return true;
+        if (cur.promise().exception) {
+            try {
+                std::rethrow_exception(cur.promise().exception);
+            } catch (const std::exception& ex) {
+                Component* owner = e.owner.Get();
+                Log::Error("{0} routine threw: {1}", owner ? owner->TypeName() : std::string("?"), ex.what());
+            } catch (...) {
+                Log::Error("A routine threw an unknown exception");
+            }
+            return false;
+        }
+        if (!parent) return false;  // the root routine has ended
+        parent.promise().child = {};
+        cur.destroy();
+        // The parent goes on in the same frame.
+    }
+}
+
+void Scene::RunRoutines() {
+    size_t n = _routines.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& e = *_routines[i];
+        if (e.stopped) continue;
+        if (!e.owner || !e.owner->gameObject().ActiveInHierarchy()) {
+            e.stopped = true;
+            continue;
+        }
+        if (!StepRoutine(e)) e.stopped = true;
+    }
+    _routines.erase(std::remove_if(_routines.begin(), _routines.end(), [](const auto& e) { return e->stopped; }),
+                    _routines.end());
+}
+
+}  // namespace engine

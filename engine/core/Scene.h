@@ -1,0 +1,167 @@
+#pragma once
+// The scene owns every object, runs the frame and the component callbacks, and frees destroyed
+// objects at the end of the frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+enum class FramePhase {
+    Input,
+    FixedUpdate,  // after the components' FixedUpdate, inside each fixed step
+    Physics,      // after FixedUpdate, inside each fixed step: step the world, deliver contacts
+    Update,       // after the components' Update
+    Timers,       // after the routines
+    Tweens,
+    LateUpdate,   // after the components' LateUpdate
+    Camera,
+    Render,
+    EndOfFrame,
+    Count
+};
+
+struct HookId {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+// Per-scene state of an engine subsystem (the physics world, the navigation mesh...).
+class SceneService {
+public:
+    virtual ~SceneService() = default;
+};
+
+using TemplateBuilder = std::function<GameObject*(Scene&, Transform* parent)>;
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    static Scene* Current() { return s_current; }
+    void MakeCurrent() { s_current = this; }
+
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+
+    // Templates are named builders that make a fresh object tree. The new tree comes to life
+    // (Awake, OnEnable) only once the builder has finished, as an instantiated template does.
+    static void RegisterTemplate(const std::string& name, TemplateBuilder builder);
+    static bool HasTemplate(const std::string& name);
+    GameObject* Instantiate(const std::string& templateName, Transform* parent = nullptr);
+    GameObject* Build(const TemplateBuilder& builder, Transform* parent = nullptr);
+
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Destroys after the given scaled delay (through a routine-free timer list).
+    void Destroy(GameObject* object, float delaySeconds);
+
+    GameObject* Find(std::string_view path, bool includeInactive = true) const;
+    GameObject* FindByName(std::string_view name, bool includeInactive = false) const;
+    std::vector<GameObject*> Roots() const;
+
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* r : Roots()) {
+            auto v = r->GetComponentsInChildren<T>(includeInactive);
+            out.insert(out.end(), v.begin(), v.end());
+        }
+        return out;
+    }
+
+    // One whole frame: time, input, fixed steps, Update, routines and timers, tweens,
+    // LateUpdate, camera, render, end-of-frame destruction.
+    void Step(float unscaledDeltaTime);
+
+    HookId AddHook(FramePhase phase, std::function<void()> fn, int order = 0);
+    void RemoveHook(HookId id);
+
+    template <class T>
+    T* GetService() const {
+        auto it = _services.find(std::type_index(typeid(T)));
+        return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    T* SetService(std::unique_ptr<T> service) {
+        T* raw = service.get();
+        _services[std::type_index(typeid(T))] = std::move(service);
+        return raw;
+    }
+
+    void BroadcastApplicationFocus(bool focused);
+
+    // Routines (used through Component::StartRoutine).
+    RoutineId StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutinesOf(const Component& owner);
+    size_t RunningRoutineCount() const;
+
+    size_t ObjectCount() const { return _all.size(); }
+
+    // Engine internals used by GameObject / Transform / Component.
+    void OnComponentAdded(Component& component);
+    void OnComponentEnabledChanged(Component& component);
+    void OnReparent(Transform& child, Transform* newParent);
+    void OnParentChanged(GameObject& object);
+    void OnActiveSelfChanged(GameObject& object);
+    int RootIndex(const Transform& root) const;
+
+    // Calls fn, logging any exception with the origin ("Type.Callback on Path").
+    static void Guard(const Component* origin, const char* what, const std::function<void()>& fn);
+
+private:
+    struct Hook {
+        uint64_t id;
+        FramePhase phase;
+        int order;
+        std::function<void()> fn;
+        bool removed = false;
+    };
+    struct RoutineEntry;
+
+    void Propagate(GameObject& object, bool parentActive);
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    void DestroyTree(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    void RunHooks(FramePhase phase);
+    void RunStarts();
+    void RunRoutines();
+    bool StepRoutine(RoutineEntry& e);
+    void RunDelayedDestroys();
+    void FreeDestroyed();
+    void FreeTree(GameObject* object);
+
+    static inline Scene* s_current = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> _all;
+    std::vector<Transform*> _roots;
+    std::vector<Component*> _behaviours;  // awoken, not yet freed; null entries compacted
+    std::vector<Handle<Component>> _pendingStart;
+    std::vector<GameObject*> _pendingFreeObjects;
+    std::vector<Component*> _pendingFreeComponents;
+    std::vector<Hook> _hooks[size_t(FramePhase::Count)];
+    uint64_t _nextHook = 0;
+    std::vector<std::unique_ptr<RoutineEntry>> _routines;
+    uint64_t _nextRoutine = 0;
+    struct DelayedDestroy {
+        Handle<GameObject> object;
+        double at;
+    };
+    std::vector<DelayedDestroy> _delayedDestroys;
+    std::unordered_map<std::type_index, std::unique_ptr<SceneService>> _services;
+    int _building = 0;
+    bool _tearingDown = false;
+};
+
+}  // namespace engine
