@@ -6,6 +6,7 @@
 #include "ScriptableObject/Icons.h"
 #include "engine/core/Injector.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 
 void ServiceInstaller::InjectDependencies(engine::Injector& injector) { injector.Call(this, &ServiceInstaller::Construct); }
 
@@ -26,4 +27,6 @@ void ServiceInstaller::Start() { LoadServiceData(); }
 void ServiceInstaller::LoadServiceData() {
     if (_bank) _bank->LoadData();
     if (_gameManager) _gameManager->LoadData();
+    engine::Application::SetTargetFrameRate(60);
+    engine::Application::SetSleepTimeout(engine::Application::kNeverSleep);
 }

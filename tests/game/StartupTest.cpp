@@ -7,6 +7,7 @@
 #include "SaveManager.h"
 #include "Training/Training.h"
 #include "engine/core/Errors.h"
+#include "engine/platform/Application.h"
 #include "support/GameFixture.h"
 
 class GameManagerTestAccess {
@@ -111,4 +112,12 @@ TEST_F(StartupTest, AnAdWrapperThatNeverReportsHoldsTheLoaderAtMostTenSeconds) {
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "goes on without ads"));
     Frames(2);
     EXPECT_EQ(GameManager::GameMode, GameMode::Battle);
+}
+
+TEST_F(StartupTest, TheFirstFrameSetsSixtyFramesASecondAndKeepsTheScreenAwake) {
+    engine::Application::Reset();
+    BootToFirstMode();
+    EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
+    EXPECT_EQ(engine::Application::SleepTimeout(), engine::Application::kNeverSleep);
+    engine::Application::Reset();
 }
