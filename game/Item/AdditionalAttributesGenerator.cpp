@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -24,7 +25,7 @@ int AdditionalAttributesGenerator::DetermineNumberOfAttributes(Rarity rarity) {
     engine::Log::Error("AdditionalAttributesGenerator.DetermineNumberOfAttributes.rarity {0} - "
                        "ArgumentOutOfRangeException",
                        ToString(rarity));
-    return 0;
+    throw engine::ArgumentOutOfRange("rarity");
 }
 
 AdditionalAttributes AdditionalAttributesGenerator::GenerateAttributes(int numAttributes) {

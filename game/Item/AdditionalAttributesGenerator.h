@@ -12,6 +12,7 @@ public:
     static constexpr float MinVampirism = 0.01f;
     static constexpr float MaxVampirism = 2.0f;
 
+    // A rarity outside the five is logged and raised as engine::ArgumentOutOfRange.
     static AdditionalAttributes GenerateAdditionalAttributes(Rarity rarity);
 
 private:

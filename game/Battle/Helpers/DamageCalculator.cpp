@@ -3,7 +3,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "SharedData.h"
 #include "engine/core/Numeric.h"
+
+int DamageCalculator::CalculateDamageForPlayer(int baseDamage, float damageModifierPerPower,
+                                               float totalCombatPower) {
+    return CalculateDamageForPlayer(baseDamage, damageModifierPerPower, totalCombatPower, SharedData::EnemyLevel);
+}
 
 int DamageCalculator::CalculateDamageForPlayer(int baseDamage, float damageModifierPerPower,
                                                float totalCombatPower, int enemyLevel) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "SharedData.h"
 #include "engine/core/Numeric.h"
 
 int HealthCalculator::CalculatePlayerHealth(const ItemStats& stats) {
@@ -10,6 +11,10 @@ int HealthCalculator::CalculatePlayerHealth(const ItemStats& stats) {
     weighted = weighted + static_cast<float>(stats.Speed);
     const float bonus = weighted / 17.0f;
     return engine::SaturatingAdd(BasePlayerHealth, engine::RoundToIntHalfEven(static_cast<double>(bonus)));
+}
+
+int HealthCalculator::CalculateEnemyMaxHealth(EnemyType type) {
+    return CalculateEnemyMaxHealth(type, SharedData::EnemyLevel);
 }
 
 int HealthCalculator::CalculateEnemyMaxHealth(EnemyType type, int enemyLevel) {

@@ -16,6 +16,8 @@ public:
 
     // 500 + (Attack + Health x 10 + Defense x 5 + Speed) / 17, rounded half to even.
     static int CalculatePlayerHealth(const ItemStats& stats);
-    // 100 x enemyLevel, times the type's factor and truncated.
+    // 100 x SharedData::EnemyLevel, times the type's factor and truncated.
+    static int CalculateEnemyMaxHealth(EnemyType type);
+    // The same at a given enemy level.
     static int CalculateEnemyMaxHealth(EnemyType type, int enemyLevel);
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Item/AdditionalAttributesGenerator.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -90,4 +91,14 @@ TEST_F(AdditionalAttributesGeneratorTest, ValuesCoverTheirRangesBothEndsIncluded
         ASSERT_GE(a.Vampirism, 0.01f);
         ASSERT_LE(a.Vampirism, 2.0f);
     }
+}
+
+TEST_F(AdditionalAttributesGeneratorTest, UnknownRarityIsLoggedAndRaised) {
+    engine::Log::StartCapture();
+    EXPECT_THROW(AdditionalAttributesGenerator::GenerateAdditionalAttributes(static_cast<Rarity>(7)),
+                 engine::ArgumentOutOfRange);
+    EXPECT_TRUE(engine::Log::Contains(
+        engine::LogLevel::Error,
+        "AdditionalAttributesGenerator.DetermineNumberOfAttributes.rarity 7 - ArgumentOutOfRangeException"));
+    engine::Log::StopCapture();
 }

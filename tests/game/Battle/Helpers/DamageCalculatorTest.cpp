@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "Battle/Helpers/DamageCalculator.h"
+#include "SharedData.h"
 
 TEST(DamageCalculator, PlayerDamageGrowsWithEnemyLevelAndPowerAndRoundsHalfToEven) {
     struct Case {
@@ -56,4 +57,12 @@ TEST(DamageCalculator, EnemyDamageIsExponentialInTheLevelAndSaturatesAtTheCap) {
         ASSERT_GE(damage, previous) << level;
         previous = damage;
     }
+}
+
+TEST(DamageCalculator, PlayerDamageReadsTheBattlesEnemyLevel) {
+    SharedData::EnemyLevel = 3;
+    EXPECT_EQ(DamageCalculator::CalculateDamageForPlayer(10, 0.5f, 125.0f), 92);
+    SharedData::EnemyLevel = 250;
+    EXPECT_EQ(DamageCalculator::CalculateDamageForPlayer(10, 0.5f, 125.0f), 2562);  // 2500 + 62.5
+    SharedData::ResetForTests();
 }

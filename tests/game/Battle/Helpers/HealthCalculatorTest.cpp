@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "Battle/Helpers/HealthCalculator.h"
+#include "SharedData.h"
 
 TEST(HealthCalculator, PlayerHealthIsBasePlusWeightedStatsOverSeventeen) {
     struct Case {
@@ -44,4 +45,11 @@ TEST(HealthCalculator, EnemyHealthScalesWithLevelAndTypeAndTruncates) {
         EXPECT_EQ(HealthCalculator::CalculateEnemyMaxHealth(c.type, c.level), c.health)
             << static_cast<int>(c.type) << " level " << c.level;
     }
+}
+
+TEST(HealthCalculator, EnemyHealthReadsTheBattlesEnemyLevel) {
+    SharedData::EnemyLevel = 7;
+    EXPECT_EQ(HealthCalculator::CalculateEnemyMaxHealth(EnemyType::NormalMelee), 1050);
+    EXPECT_EQ(HealthCalculator::CalculateEnemyMaxHealth(EnemyType::Normal), 700);
+    SharedData::ResetForTests();
 }
