@@ -9,6 +9,8 @@
 
 namespace engine {
 
+Rigidbody* CharacterJoint::ConnectedBody() const { return _connected.Get(); }
+
 void CharacterJoint::SetConnectedBody(Rigidbody* body) {
     _connected = Handle<Rigidbody>(body);
     Rebuild();

@@ -11,7 +11,7 @@ class PhysicsScene;
 
 class CharacterJoint : public Component {
 public:
-    Rigidbody* ConnectedBody() const { return _connected.Get(); }
+    Rigidbody* ConnectedBody() const;
     void SetConnectedBody(Rigidbody* body);
     // In the limb's own space.
     glm::vec3 anchor{0.0f};
