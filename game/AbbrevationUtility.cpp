@@ -18,7 +18,7 @@ std::string OneDecimal(float value) {
     size_t dot = text.find('.');
     std::string whole = dot == std::string::npos ? text : text.substr(0, dot);
     std::string fraction = dot == std::string::npos ? std::string() : text.substr(dot + 1);
-    if (whole.empty()) whole = "0";
+    if (whole.empty()) whole.assign(1, '0');
     char first = fraction.empty() ? '0' : fraction[0];
     std::string rest = fraction.size() > 1 ? fraction.substr(1) : std::string();
     bool roundUp = false;

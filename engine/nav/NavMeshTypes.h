@@ -13,7 +13,7 @@ struct NavMeshBuildSettings {
     float agentHeight = 2.0f;
     float agentClimb = 0.4f;
     float agentMaxSlope = 45.0f;  // degrees
-    float cellSize = 0.25f;
+    float cellSize = 0.3f;
     float cellHeight = 0.2f;
     float minRegionArea = 2.0f;   // square world units; smaller islands are dropped
     float mergeRegionArea = 20.0f;

@@ -109,14 +109,28 @@ TEST_F(NavMeshBakeTest, UnreachableTargetGivesPartialPath) {
 
 TEST_F(NavMeshBakeTest, ObstaclesAreCarvedOut) {
     NavMeshHit hit;
-    // The crate's top (y 1.5) is not walkable: sampling there finds only the floor beside it.
-    EXPECT_FALSE(mesh->SamplePosition({8, 1.5f, 9}, 0.5f, hit));
-    NavMeshBuildInput uncarved = level->NavInput();
-    uncarved.obstacles.clear();
+    // A crate's top is not walkable once carved.
+    EXPECT_FALSE(mesh->SamplePosition({-8, 1.5f, -8}, 0.5f, hit));
+    // A 4 x 4 block 1.5 high: without carving its top stays an unreachable island.
+    NavMeshBuildInput plain = level->NavInput();
+    plain.AddBox(Box({-2, 0, -10}, {2, 1.5f, -6}));
+    NavMeshBuildInput carved = plain;
+    NavObstacleVolume block;
+    block.footprint = {{-2, -10}, {2, -10}, {2, -6}, {-2, -6}};
+    block.minY = 0.0f;
+    block.maxY = 1.5f;
+    carved.obstacles.push_back(block);
     std::string error;
-    auto plain = NavMeshBuilder::Build(uncarved, NavMeshBuildSettings{}, error);
-    ASSERT_TRUE(plain) << error;
-    EXPECT_TRUE(plain->SamplePosition({8, 1.5f, 9}, 0.5f, hit));
+    auto uncarved = NavMeshBuilder::Build(plain, NavMeshBuildSettings{}, error);
+    ASSERT_TRUE(uncarved) << error;
+    ASSERT_TRUE(uncarved->SamplePosition({0, 1.5f, -8}, 0.5f, hit));
+    NavMeshPath path;
+    ASSERT_TRUE(uncarved->CalculatePath({-16, 0, -16}, {0, 1.5f, -8}, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+    auto withCarving = NavMeshBuilder::Build(carved, NavMeshBuildSettings{}, error);
+    ASSERT_TRUE(withCarving) << error;
+    EXPECT_FALSE(withCarving->SamplePosition({0, 1.5f, -8}, 0.5f, hit));
+    EXPECT_TRUE(withCarving->SamplePosition({0, 0, -4}, 0.5f, hit));  // the floor beside it stays
 }
 
 TEST_F(NavMeshBakeTest, SampleChecksTrueDistance) {
