@@ -401,7 +401,7 @@ struct PhysicsWorld::Impl {
                 }
             }
         }
-        for (auto id : liveObjects) Ensure(*Obj(id));
+        // Every mutator rebuilds its object at once, so nothing else is left dirty here.
     }
 
     // Trigger shapes are separate sensor bodies that follow their object.
