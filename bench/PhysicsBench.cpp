@@ -109,7 +109,14 @@ void BM_FixedStepThirtyCharactersFiftyBullets(benchmark::State& state) {
     NavScene& nav = NavScene::Of(*battle.scene);
     PhysicsScene& physics = PhysicsScene::Of(*battle.scene);
     for (int i = 0; i < 100; ++i) battle.FixedStep(nav, physics);  // settle
-    for (auto _ : state) battle.FixedStep(nav, physics);
+    size_t events = 0, moving = 0;
+    for (auto _ : state) {
+        battle.FixedStep(nav, physics);
+        events += physics.World().ContactEvents().size();
+    }
+    for (auto* a : battle.agents) moving += a->HasPath();
+    state.counters["contacts_per_step"] = double(events) / double(state.iterations());
+    state.counters["agents_with_path"] = double(moving);
     PhysicsLayers::ResetDefaults();
 }
 BENCHMARK(BM_FixedStepThirtyCharactersFiftyBullets)->Unit(benchmark::kMicrosecond);
