@@ -148,31 +148,39 @@ int Scene::RootIndex(const Transform& root) const {
     return it == _roots.end() ? -1 : int(it - _roots.begin());
 }
 
-void Scene::Propagate(GameObject& object, bool parentActive) {
-    if (object.IsDestroyed()) return;
-    bool now = parentActive && object._activeSelf;
-    if (now == object._activeInHierarchy) {
-        // Unchanged here, but components added while building may still be waiting for Awake.
-        if (!now) return;
-        bool pending = false;
-        for (auto& c : object._components) pending |= !c->_awoken && !c->IsDestroyed();
-        if (!pending) {
-            for (size_t i = 0; i < object._transform._children.size(); ++i)
-                Propagate(object._transform._children[i]->gameObject(), object._activeInHierarchy);
-            return;
+// Settles the active flags of the whole subtree first, so that callbacks see the hierarchy as it
+// now is (a parent's Awake finds its children active), then runs the callbacks depth-first.
+void Scene::Propagate(GameObject& root, bool parentActive) {
+    std::vector<std::pair<GameObject*, bool>> changed;
+    SettleActiveFlags(root, parentActive, changed);
+    for (auto& [object, now] : changed) {
+        if (object->IsDestroyed() || object->_activeInHierarchy != now) continue;  // a callback changed it again
+        for (size_t i = 0; i < object->_components.size(); ++i) {
+            if (object->_activeInHierarchy != now) break;
+            Component& c = *object->_components[i];
+            if (now)
+                ActivateComponent(c);
+            else
+                DeactivateComponent(c);
         }
     }
-    object._activeInHierarchy = now;
-    for (size_t i = 0; i < object._components.size(); ++i) {
-        Component& c = *object._components[i];
-        if (object._activeInHierarchy != now) break;  // a callback flipped the object again
-        if (now)
-            ActivateComponent(c);
-        else
-            DeactivateComponent(c);
+}
+
+void Scene::SettleActiveFlags(GameObject& object, bool parentActive, std::vector<std::pair<GameObject*, bool>>& changed) {
+    if (object.IsDestroyed()) return;
+    bool now = parentActive && object._activeSelf;
+    bool pending = false;
+    // Components added while building may still be waiting for Awake.
+    if (now)
+        for (auto& c : object._components) pending |= !c->_awoken && !c->IsDestroyed();
+    if (now != object._activeInHierarchy || pending) {
+        object._activeInHierarchy = now;
+        changed.emplace_back(&object, now);
+    } else if (!now) {
+        return;  // inactive before and after: so is everything below
     }
     for (size_t i = 0; i < object._transform._children.size(); ++i)
-        Propagate(object._transform._children[i]->gameObject(), object._activeInHierarchy);
+        SettleActiveFlags(object._transform._children[i]->gameObject(), now, changed);
 }
 
 void Scene::ActivateComponent(Component& c) {

@@ -138,7 +138,8 @@ private:
     };
     struct RoutineEntry;
 
-    void Propagate(GameObject& object, bool parentActive);
+    void Propagate(GameObject& root, bool parentActive);
+    void SettleActiveFlags(GameObject& object, bool parentActive, std::vector<std::pair<GameObject*, bool>>& changed);
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
     void DestroyTree(GameObject& object);

@@ -186,3 +186,21 @@ TEST_F(SceneTest, InjectorReachesInactiveComponentsBeforeActivation) {
     EXPECT_EQ(client->bank, &bank);
     EXPECT_EQ(client->controls, static_cast<IControls*>(&pad));
 }
+
+namespace {
+struct ChildProbe : Component {
+    bool childActiveDuringAwake = false;
+    void Awake() override {
+        childActiveDuringAwake = transform().GetChild(0) && transform().GetChild(0)->gameObject().ActiveInHierarchy();
+    }
+};
+}  // namespace
+
+TEST_F(SceneTest, AParentsAwakeSeesItsChildrenActive) {
+    GameObject* root = scene->CreateGameObject("Root");
+    root->SetActive(false);
+    auto* probe = root->AddComponent<ChildProbe>();
+    scene->CreateGameObject("Kid", &root->transform());
+    root->SetActive(true);
+    EXPECT_TRUE(probe->childActiveDuringAwake);
+}
