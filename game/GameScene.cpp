@@ -16,6 +16,7 @@
 #include "Lobby/StatsUI.h"
 #include "Item/Item.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsLayers.h"
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include "Lobby/OfflineKeyGenerator.h"
@@ -75,6 +76,12 @@ T* Manager(Scene& s, Transform* parent, const char* name) {
 GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     SaveManager::SetSaveDirectory(config.saveDir);
     GameSceneRefs refs;
+    {
+        std::ifstream layers(config.dataDir / "physics_layers.json");
+        nlohmann::json table = layers ? nlohmann::json::parse(layers, nullptr, false) : nlohmann::json();
+        if (table.is_discarded() || !engine::PhysicsLayers::LoadFromJson(table))
+            engine::Log::Error("GameScene: physics_layers.json cannot be read; the default layers apply.");
+    }
 
     // The game root is built inactive: nothing under it may run before the loader wakes it.
     GameObject* game = scene.CreateGameObject("Game");
