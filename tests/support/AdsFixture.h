@@ -20,7 +20,7 @@
 #include "support/ScratchFolder.h"
 
 class AdsFixture : public ::testing::Test {
-protected:
+public:
     static constexpr const char* RewardedUnit = "rewarded-unit";
     static constexpr const char* BannerUnit = "banner-unit";
 
@@ -32,6 +32,7 @@ protected:
         return s;
     }
 
+protected:
     void SetUp() override {
         engine::Time::Reset();
         engine::Log::StartCapture();
