@@ -5,6 +5,7 @@
 #include "CorvaltAnalytics/MetricsComp.h"
 #include "Veskar/AdsManager.h"
 #include "Veskar/MediationComp.h"
+#include "Veskar/ServiceSelection.h"
 
 ServicesObjectsRefs ServicesObjects::Create(engine::Scene& scene, const ServicesSettings& settings) {
     ServicesObjectsRefs refs;
@@ -23,7 +24,7 @@ ServicesObjectsRefs ServicesObjects::Create(engine::Scene& scene, const Services
         engine::GameObject* object = s.CreateGameObject("AdsManager");
         auto* ads = object->AddComponent<Veskar::AdsManager>();
         ads->bInitializeOnStart = false;
-        ads->CustomSettings = settings.Mediation;
+        ads->CustomSettings = Veskar::ServiceSelection::ForService(settings.Mediation);
         ads->CooldownBetweenInterstitials = settings.CooldownBetweenInterstitials;
         ads->bUseTermsAndATT = settings.bUseTermsAndATT;
         ads->ConnectivityProbeUrl = settings.ConnectivityProbeUrl;

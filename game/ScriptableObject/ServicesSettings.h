@@ -19,7 +19,7 @@ struct ServicesSettings {
     bool bSubscribeOnStart = true;
     bool bLogEventsOnDevice = false;
 
-    // A missing or unreadable file gives the defaults (no key: no ad service starts); a field of
+    // A missing or unreadable file gives the defaults (no key: the local ad service); a field of
     // the wrong type keeps its default. Both are logged.
     static ServicesSettings Load(const std::filesystem::path& file);
     static ServicesSettings Parse(const std::string& text);

@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "CorvaltAnalytics/AnalyticsManager.h"
+#include "Veskar/ServiceSelection.h"
 #include "engine/core/Log.h"
-#include "engine/services/LocalAdMediationService.h"
-#if __has_include("engine/platform/Application.h")
 #include "engine/platform/Application.h"
-#define VESKAR_HAS_APPLICATION 1
-#endif
+#include "engine/services/LocalAdMediationService.h"
 
 namespace Veskar {
 
@@ -17,27 +15,16 @@ using engine::MediationAdRecord;
 using engine::MediationErrorRecord;
 
 namespace {
-std::string ApplicationVersion() {
-#ifdef VESKAR_HAS_APPLICATION
-    return engine::Application::Version();
-#else
-    return "";
-#endif
-}
-
 engine::DeviceSpecs CurrentDevice() {
     engine::DeviceSpecs specs = engine::DeviceSpecs::Current();
-#ifdef VESKAR_HAS_APPLICATION
     specs.isHandheld = specs.isHandheld || engine::Application::IsMobilePlatform();
-#endif
     return specs;
 }
 
-// No ad network SDK is linked into this build: the local service serves every configuration.
+// No ad network is linked into this build: the local service serves every configuration.
 std::shared_ptr<engine::IAdMediationService> MakeService(engine::Scene& scene, const MediationSettings& settings) {
-    bool complete = !settings.SDKKey.empty() && (!settings.bUseRewardeds || !settings.RewardedID.empty()) &&
-                    (!settings.bUseBanners || !settings.BannerID.empty());
-    if (complete) Log::Info("[Corvalt] This build links no ad network; the local ad service stands in.");
+    if (!ServiceSelection::IsLocalMarked(settings))
+        Log::Info("[Corvalt] This build links no ad network; the local ad service stands in.");
     return std::make_shared<engine::LocalAdMediationService>(scene, engine::LocalAdMediationService::UseTestScreenByDefault());
 }
 }  // namespace
@@ -107,7 +94,7 @@ void MediationComp::Init(const MediationSettings& settings) {
     _service->SetVerboseLogging(bShowDebug);
 
     SetKeyword("tier", TierKeyword(CurrentDevice()));
-    SetKeyword("app_version", AppVersionKeyword(ApplicationVersion()));
+    SetKeyword("app_version", AppVersionKeyword(engine::Application::Version()));
     std::vector<std::string> texts;
     for (const auto& [key, value] : Keywords) {
         texts.push_back(key + ":" + value);

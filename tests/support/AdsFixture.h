@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/DevicePrefs.h"
 #include "engine/platform/DeviceSpecs.h"
 #include "engine/platform/NetworkReachability.h"
@@ -48,6 +49,7 @@ protected:
         engine::LocalAdMediationService::SetUseTestScreenByDefault(false);
         engine::NetworkReachability::SetOverride(std::nullopt);
         engine::DeviceSpecs::SetOverride(std::nullopt);
+        engine::Application::Reset();
         engine::DevicePrefs::SetFileOverride(std::nullopt);
         engine::UserDataFolder::SetOverride(std::nullopt);
         engine::Log::StopCapture();

@@ -12,7 +12,7 @@ public:
     ScratchFolder() {
         static std::atomic<int> counter{0};
         _path = std::filesystem::temp_directory_path() /
-                ("dungeon-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+                ("dungeon-scratch-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
         std::error_code ec;
         std::filesystem::remove_all(_path, ec);
         std::filesystem::create_directories(_path);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Veskar/ServiceSelection.h"
+#include "engine/platform/Application.h"
 #include "Veskar/TermsConsent.h"
 #include "Veskar/TermsPanel.h"
 #include "support/AdsFixture.h"
@@ -40,6 +42,7 @@ protected:
 }  // namespace
 
 TEST_F(AdsManagerTest, StartsAtOnceAndIsReadyOnceTheServiceReportsStarted) {
+    engine::Application::SetVersion("1.2.3");
     Build();
     int initialized = 0;
     ads->OnAdsManagerInitialized.AddListener([&] { ++initialized; });
@@ -50,7 +53,7 @@ TEST_F(AdsManagerTest, StartsAtOnceAndIsReadyOnceTheServiceReportsStarted) {
     EXPECT_FALSE(AdsManager::Ready());  // the service answers at the next frame
     EXPECT_DOUBLE_EQ(ads->LastInterShown, -30.0);
     EXPECT_TRUE(service->HasSdkKey());
-    EXPECT_EQ(service->Keywords(), (std::vector<std::string>{"tier:upper", "app_version:"}));
+    EXPECT_EQ(service->Keywords(), (std::vector<std::string>{"tier:upper", "app_version:123"}));
     Frames(1);
     EXPECT_TRUE(AdsManager::Ready());
     EXPECT_TRUE(Log::Contains(LogLevel::Info, "[Corvalt] Ad mediation service is initialized."));
@@ -230,9 +233,8 @@ TEST_F(AdsManagerTest, ASecondWrapperDestroysItself) {
 }
 
 TEST_F(AdsManagerTest, AnEmptySdkKeyNeverStartsTheService) {
-    ServicesSettings settings = TestSettings();
-    settings.Mediation.SDKKey = "";
-    Build(settings);
+    Build();
+    ads->CustomSettings.SDKKey = "";  // a wrapper configured by hand, past the service selection
     int initialized = 0;
     ads->OnAdsManagerInitialized.AddListener([&] { ++initialized; });
     ads->InitMediation();
@@ -245,10 +247,9 @@ TEST_F(AdsManagerTest, AnEmptySdkKeyNeverStartsTheService) {
 }
 
 TEST_F(AdsManagerTest, EmptyAdUnitIdsAreLoggedOnceWithoutTheirValues) {
-    ServicesSettings settings = TestSettings();
-    settings.Mediation.RewardedID = "";
-    settings.Mediation.BannerID = "";
-    Build(settings);
+    Build();
+    ads->CustomSettings.RewardedID = "";
+    ads->CustomSettings.BannerID = "";
     service->GetScript().loads = {Load{Load::Kind::Failed}};
     ads->InitMediation();
     Frames(2);
@@ -379,7 +380,8 @@ TEST(MediationCompKeywords, TierAndAppVersion) {
 }
 
 TEST_F(AdsManagerTest, KeywordsFollowTheDeviceAndDebugLogsThem) {
-    engine::DeviceSpecs::SetOverride(engine::DeviceSpecs{true, 3000, 1000, 4, 720, 1280});
+    engine::DeviceSpecs::SetOverride(engine::DeviceSpecs{false, 3000, 1000, 4, 720, 1280});
+    engine::Application::SetMobilePlatformOverride(true);
     Build();
     mediation->bShowDebug = true;
     mediation->SetKeyword("tier", "old");
@@ -388,4 +390,29 @@ TEST_F(AdsManagerTest, KeywordsFollowTheDeviceAndDebugLogsThem) {
     EXPECT_EQ(mediation->Keywords.size(), 2u);
     EXPECT_TRUE(Log::Contains(LogLevel::Info, "Keyword recorded: tier:lower"));
     EXPECT_TRUE(service->Verbose());
+}
+
+TEST_F(AdsManagerTest, AnEmptyKeyOrIdSelectsTheLocalServiceWithMarkersOfItsOwn) {
+    using Veskar::ServiceSelection;
+    ServicesSettings settings = TestSettings();
+    settings.Mediation.RewardedID = "";
+    Build(settings);
+    EXPECT_EQ(ads->CustomSettings.SDKKey, ServiceSelection::LocalSdkKey);
+    EXPECT_EQ(ads->CustomSettings.RewardedID, ServiceSelection::LocalRewardedId);
+    EXPECT_EQ(ads->CustomSettings.BannerID, ServiceSelection::LocalBannerId);
+    ads->InitMediation();
+    Frames(2);
+    EXPECT_TRUE(AdsManager::Ready());
+    EXPECT_EQ(AdsManager::ShowRewarded(nullptr, nullptr, "reward_revive"), EResultCode::OK);
+    EXPECT_FALSE(Log::Contains(LogLevel::Error, "in Settings is Empty"));
+    EXPECT_FALSE(Log::Contains(LogLevel::Error, "null SDK key"));
+
+    Veskar::MediationSettings complete = TestSettings().Mediation;
+    EXPECT_FALSE(ServiceSelection::SelectsLocalService(complete));
+    EXPECT_EQ(ServiceSelection::ForService(complete).SDKKey, "test-sdk-key");
+    complete.bUseBanners = false;
+    complete.BannerID = "";
+    EXPECT_FALSE(ServiceSelection::SelectsLocalService(complete));  // an unused kind needs no id
+    complete.SDKKey = "";
+    EXPECT_TRUE(ServiceSelection::SelectsLocalService(complete));
 }
