@@ -1,0 +1,3 @@
+#pragma once
+
+enum class Sound { PistolSurface = 0, ButtonClick = 1, ButtonClickFail = 2 };
