@@ -9,6 +9,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "AutomationDriver.h"
+#include "engine/ui/Automation.h"
 
 #include "engine/platform/Application.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -50,6 +56,37 @@ int RunWindowed(GameHost& host) {
     engine::RenderSystem::Install(scene, std::move(owned));
     engine::ui::EventSystem::Of(scene);
 
+    // A script drives the frames itself; the window only shows them (and the screenshots are real).
+    if (!o.automationScript.empty() && !gallery) {
+        AutomationDriver driver(host, std::cout);
+        int code = 0;
+        if (o.automationScript == "-") {
+            code = driver.Run(std::cin);
+        } else {
+            std::ifstream file(o.automationScript);
+            if (!file) {
+                engine::Log::Error("The automation script {0} cannot be read.", o.automationScript);
+                return 2;
+            }
+            code = driver.Run(file);
+        }
+        host.OnQuit();
+        return code;
+    }
+
+    // GAME_WIDGET_DUMP=FILE keeps FILE listing the tappable widgets and where they are, for tests
+    // that click with a real pointer (xdotool).
+    const char* dumpPath = std::getenv("GAME_WIDGET_DUMP");
+    auto dumpWidgets = [&] {
+        std::string tmp = std::string(dumpPath) + ".tmp";
+        {
+            std::ofstream out(tmp, std::ios::trunc);
+            out << engine::ui::Automation(scene).DescribeTappable();
+        }
+        std::error_code ec;
+        std::filesystem::rename(tmp, dumpPath, ec);
+    };
+
     bool fixedRun = o.frames >= 0;
     bool timing = std::getenv("GAME_FRAME_TIMING") != nullptr;
     double renderSeconds = 0.0;
@@ -86,6 +123,7 @@ int RunWindowed(GameHost& host) {
             else engine::Log::Info("RunWindowed: wrote {0}.", o.screenshotPath);
         }
         window.Swap();
+        if (dumpPath && *dumpPath && frame % 10 == 0) dumpWidgets();
         if (host.QuitRequested()) break;
         if (!fixedRun) window.Pace(engine::Application::TargetFrameRate() > 0 ? engine::Application::TargetFrameRate() : 60);
     }
