@@ -170,7 +170,8 @@ void EventSystem::Process(double unscaledTime) {
         _queue.clear();
         return;
     }
-    if (!_queue.empty() || PressedPointerCount() > 0) UpdateLayout();
+    // Every frame, so game code and scroll views read current rectangles even with no renderer.
+    UpdateLayout();
     auto queue = std::move(_queue);
     _queue.clear();
     for (const PointerInput& in : queue) HandleInput(in, unscaledTime);

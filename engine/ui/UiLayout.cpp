@@ -68,12 +68,8 @@ struct Walker {
 
 std::vector<UiDrawItem> UiLayout::Update(Scene& scene, int screenWidth, int screenHeight) {
     std::vector<UiDrawItem> out;
-    std::vector<Canvas*> roots;
-    for (Canvas* c : scene.FindObjectsOfType<Canvas>())
-        if (c->IsRootCanvas() && c->IsActiveAndEnabled()) roots.push_back(c);
     // Higher sorting orders draw later (on top); equal orders keep scene order.
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    std::vector<Canvas*> roots = Canvas::EnabledRoots(scene);
     Walker w{out, screenWidth, screenHeight};
     for (Canvas* c : roots) {
         RectTransform* rt = c->Rect();
