@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/services/MainThreadQueue.h"
+#include "engine/services/TestAdScreenView.h"
 
 namespace engine {
 
@@ -29,6 +30,8 @@ LocalAdMediationService::LocalAdMediationService(Scene& scene, bool useTestScree
 
 LocalAdMediationService::~LocalAdMediationService() {
     if (_screenHook) _scene.RemoveHook(_screenHook);
+    if (GameObject* view = _screenView.Get()) _scene.Destroy(view);
+    if (TestBannerView* banner = _bannerView.Get()) _scene.Destroy(&banner->gameObject());
 }
 
 void LocalAdMediationService::SetUseTestScreenByDefault(bool useTestScreen) { DefaultTestScreen() = useTestScreen; }
@@ -125,14 +128,17 @@ void LocalAdMediationService::RunShow(const std::string& adUnitId, const Mediati
             case RewardedShow::Kind::DisplayFailed: break;  // answered before anything was displayed
             case RewardedShow::Kind::TestScreen: {
                 std::weak_ptr<int> alive = _alive;
-                _screen.Open(ad.Placement, CountdownSeconds, [this, alive, adUnitId, ad](bool rewarded) {
+                _screen->Open(ad.Placement, CountdownSeconds, [this, alive, adUnitId, ad](bool rewarded) {
                     if (alive.expired()) return;
                     if (_screenHook) _scene.RemoveHook(_screenHook);
                     _screenHook = {};
+                    if (GameObject* view = _screenView.Get()) _scene.Destroy(view);
+                    _screenView.Reset();
                     // The buttons' answers come at the next frame, as the service's do.
                     Post([this, adUnitId, ad, rewarded] { EndShow(adUnitId, ad, rewarded, false); });
                 });
-                _screenHook = _scene.AddHook(FramePhase::Update, [this] { _screen.Tick(Time::UnscaledDeltaTime()); });
+                _screenHook = _scene.AddHook(FramePhase::Update, [this] { _screen->Tick(Time::UnscaledDeltaTime()); });
+                _screenView = TestAdScreenView::Build(_scene, _screen);
                 break;
             }
         }
@@ -165,6 +171,7 @@ void LocalAdMediationService::CreateBanner(const std::string& adUnitId, BannerPo
             return;
         }
         _banners[adUnitId].loaded = true;
+        RefreshBannerView(adUnitId);
         OnBannerLoaded.Invoke(adUnitId, MediationAdRecord{adUnitId, "BANNER", "Local", "", 0.0});
     });
 }
@@ -176,16 +183,33 @@ void LocalAdMediationService::ShowBanner(const std::string& adUnitId) {
         return;
     }
     it->second.visible = true;
+    RefreshBannerView(adUnitId);
 }
 
 void LocalAdMediationService::HideBanner(const std::string& adUnitId) {
     auto it = _banners.find(adUnitId);
     if (it != _banners.end()) it->second.visible = false;
+    RefreshBannerView(adUnitId);
 }
 
 void LocalAdMediationService::SetBannerPosition(const std::string& adUnitId, BannerPosition position) {
     auto it = _banners.find(adUnitId);
     if (it != _banners.end()) it->second.position = position;
+    RefreshBannerView(adUnitId);
+}
+
+// A loaded banner is drawn where and while it is shown; one strip serves the one banner the game has.
+void LocalAdMediationService::RefreshBannerView(const std::string& adUnitId) {
+    if (!_useTestScreen) return;
+    auto it = _banners.find(adUnitId);
+    if (it == _banners.end() || !it->second.loaded) return;
+    if (!_bannerView) _bannerView = TestBannerView::Build(_scene, it->second.background);
+    if (TestBannerView* view = _bannerView.Get()) view->Show(it->second.visible, it->second.position);
+}
+
+GameObject* LocalAdMediationService::BannerView() const {
+    TestBannerView* view = _bannerView.Get();
+    return view ? &view->gameObject() : nullptr;
 }
 
 void LocalAdMediationService::ReportBannerRevenue(const std::string& adUnitId) {

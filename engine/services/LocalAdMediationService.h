@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/services/IAdMediationService.h"
 #include "engine/services/TestAdScreen.h"
+#include "engine/services/TestBannerView.h"
 
 namespace engine {
 
@@ -75,8 +76,12 @@ public:
     void ReportBannerRevenue(const std::string& adUnitId);
 
     Script& GetScript() { return _script; }
-    TestAdScreen& Screen() { return _screen; }
-    const TestAdScreen& Screen() const { return _screen; }
+    TestAdScreen& Screen() { return *_screen; }
+    const TestAdScreen& Screen() const { return *_screen; }
+    // The drawn screen while open, else null.
+    GameObject* ScreenView() const { return _screenView.Get(); }
+    // The drawn banner strip (with the test screen on), else null.
+    GameObject* BannerView() const;
     float CountdownSeconds = TestAdScreen::DefaultCountdownSeconds;
 
     struct BannerState {
@@ -100,14 +105,17 @@ public:
 private:
     void Post(std::function<void()> fn);
     void RunShow(const std::string& adUnitId, const MediationAdRecord& ad, RewardedShow show);
+    void RefreshBannerView(const std::string& adUnitId);
     void EndShow(const std::string& adUnitId, const MediationAdRecord& ad, bool rewarded, bool rewardAfterHidden);
 
     Scene& _scene;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
     bool _useTestScreen;
     Script _script;
-    TestAdScreen _screen;
+    std::shared_ptr<TestAdScreen> _screen = std::make_shared<TestAdScreen>();
     HookId _screenHook;
+    Handle<GameObject> _screenView;
+    Handle<TestBannerView> _bannerView;
     bool _started = false;
     bool _initializeAsked = false;
     bool _hasSdkKey = false;

@@ -5,22 +5,26 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/DevicePrefs.h"
+#include "engine/ui/Canvas.h"
 
 namespace Veskar {
 
 namespace {
-engine::Transform* FindCanvasByName(engine::Scene& scene) {
-    engine::GameObject* canvas = scene.FindByName("Canvas");
-    return canvas ? &canvas->transform() : nullptr;
+// The topmost screen canvas, so that the panel shows above whatever else is up.
+engine::Transform* FindCanvas(engine::Scene& scene) {
+    auto roots = engine::ui::Canvas::EnabledRoots(scene);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if ((*it)->renderMode == engine::ui::RenderMode::ScreenSpaceOverlay) return &(*it)->transform();
+    return nullptr;
 }
 
 TermsConsent::CanvasFinder& Finder() {
-    static TermsConsent::CanvasFinder finder = &FindCanvasByName;
+    static TermsConsent::CanvasFinder finder = &FindCanvas;
     return finder;
 }
 }  // namespace
 
-void TermsConsent::SetCanvasFinder(CanvasFinder finder) { Finder() = finder ? std::move(finder) : CanvasFinder(&FindCanvasByName); }
+void TermsConsent::SetCanvasFinder(CanvasFinder finder) { Finder() = finder ? std::move(finder) : CanvasFinder(&FindCanvas); }
 
 void TermsConsent::Run(std::function<void()> onAccepted) {
     if (engine::DevicePrefs::GetInt(UserAcceptTermsKey, 0) != 0) {

@@ -2,6 +2,9 @@
 
 #include "Veskar/ServiceSelection.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScriptedInput.h"
 #include "Veskar/TermsConsent.h"
 #include "Veskar/TermsPanel.h"
 #include "support/AdsFixture.h"
@@ -34,6 +37,11 @@ protected:
     }
     EResultCode Request(const std::string& placement = "reward_revive") {
         return AdsManager::ShowRewarded(instigator, [this](bool ok) { answers.push_back(ok); }, placement);
+    }
+    void MakeCanvas() {
+        engine::GameObject* o = scene->CreateGameObject("Canvas");
+        o->AddComponent<engine::ui::RectTransform>();
+        o->AddComponent<engine::ui::Canvas>();
     }
     std::vector<std::string> notes;
     std::vector<bool> answers;
@@ -317,7 +325,7 @@ TEST_F(AdsManagerTest, TermsAcceptedBeforeSkipThePanelAndTheServiceStartsAtOnce)
     ServicesSettings settings = TestSettings();
     settings.bUseTermsAndATT = true;
     Build(settings);
-    scene->CreateGameObject("Canvas");
+    MakeCanvas();
     ads->InitMediation();
     EXPECT_TRUE(ads->bReady());
     EXPECT_TRUE(service->HasUserConsent());
@@ -330,7 +338,7 @@ TEST_F(AdsManagerTest, TheTermsPanelHoldsTheStartUntilAccepted) {
     ServicesSettings settings = TestSettings();
     settings.bUseTermsAndATT = true;
     Build(settings);
-    scene->CreateGameObject("Canvas");
+    MakeCanvas();
     ads->InitMediation();
     Frames(3);
     EXPECT_FALSE(ads->bReady());
@@ -341,14 +349,17 @@ TEST_F(AdsManagerTest, TheTermsPanelHoldsTheStartUntilAccepted) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->gameObject().transform().Parent(), &scene->FindByName("Canvas")->transform());
 
-    panel->Accept();
-    panel->Accept();
+    glm::vec2 accept;
+    ASSERT_TRUE(engine::ui::ScriptedInput::Of(*scene).WidgetCenter("Canvas/TermsPanel/Box/Accept", accept));
+    engine::ui::ScriptedInput::Of(*scene).Tap(accept);
+    Frames(3);
     EXPECT_EQ(engine::DevicePrefs::GetInt("UserAcceptTerms"), 1);
     EXPECT_TRUE(service->HasUserConsent());
     EXPECT_TRUE(ads->bReady());
     Frames(1);
     EXPECT_TRUE(AdsManager::Ready());
-    EXPECT_EQ(scene->FindByName("TermsPanel"), nullptr);
+    EXPECT_EQ(scene->Find("Canvas/TermsPanel"), nullptr);
+    EXPECT_EQ(service->LoadRequests(), 1);
 }
 
 TEST_F(AdsManagerTest, WithoutACanvasTheTermsPanelCannotShow) {
