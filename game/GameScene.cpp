@@ -5,6 +5,7 @@
 #include "BattleController.h"
 #include "Battle/Player/TouchControls.h"
 #include "CameraController.h"
+#include "CorvaltAnalytics/AnalyticsManager.h"
 #include "FirstSceneLoader.h"
 #include "GameManager.h"
 #include "GameplaySceneInstaller.h"
@@ -35,6 +36,7 @@
 #include "UI/CanvasSwitcher.h"
 #include "UI/RateUs.h"
 #include "UI/UIFactory.h"
+#include "Veskar/AdsManager.h"
 
 using engine::GameObject;
 using engine::Scene;
@@ -176,4 +178,6 @@ void ResetGameStatics() {
     AudioManager::Instance.Reset();
     QuestManager::instance.Reset();
     RewardedAdViewer::Instance.Reset();
+    Veskar::AdsManager::ResetForTests();
+    CorvaltAnalytics::AnalyticsManager::ResetForTests();
 }

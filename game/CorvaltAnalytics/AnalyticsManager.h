@@ -41,6 +41,9 @@ public:
     // The ad wrapper's ad type as the ad events name it: "rewarded", "banner", "interstitial".
     static const char* AdTypeName(Veskar::EAdType type);
 
+    // Forgets the registered instance (tests start from a clean slate).
+    static void ResetForTests() { _instance.Reset(); }
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

@@ -71,6 +71,9 @@ public:
 
     void InitMediation();
 
+    // Forgets the registered instance (tests start from a clean slate).
+    static void ResetForTests() { _instance.Reset(); }
+
     void Awake() override;
     void OnDisable() override;
     void OnDestroy() override;
