@@ -39,8 +39,11 @@ protected:
         ASSERT_GE(records.size(), 2u);
         EXPECT_EQ(records[records.size() - 2].name, "video_ads_available");
         EXPECT_EQ(records.back().name, "video_ads_watch");
-        for (auto& [key, value] : records.back().parameters)
-            if (key == "result") EXPECT_EQ(engine::ToText(value), "NOT_LOADED");
+        for (auto& [key, value] : records.back().parameters) {
+            if (key == "result") {
+                EXPECT_EQ(engine::ToText(value), "NOT_LOADED");
+            }
+        }
     }
 };
 }  // namespace
