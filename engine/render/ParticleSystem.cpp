@@ -158,10 +158,13 @@ void ParticleSystem::Simulate(float dt) {
     if (!_emitting && _particles.empty()) _playing = false;
 }
 
-void ParticleSystem::Awake() {}
+void ParticleSystem::Start() {
+    _begun = true;
+    if (playOnAwake && !_playing) Play(false);
+}
 
 void ParticleSystem::OnEnable() {
-    if (playOnAwake && !_playing) Play(false);
+    if (_begun && playOnAwake && !_playing) Play(false);
 }
 
 void ParticleSystem::Update() { Simulate(useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
