@@ -1,5 +1,7 @@
 #include "Item/ItemGenerator.h"
 
+#include "Lobby/Inventory.h"
+
 #include <array>
 
 #include "Item/AdditionalAttributesGenerator.h"
@@ -126,4 +128,12 @@ Item ItemGenerator::MakeItem(int level, ItemType type, Rarity rarity, const IIte
 void ItemGenerator::CheckLevel(const char* method, int level) {
     // A level below 1 would read as an empty inventory cell once equipped.
     if (level < 1) engine::Log::Warning("ItemGenerator.{0}: level {1} is below 1.", method, level);
+}
+
+Item ItemGenerator::GenerateChestItem(int chestLevel, const ItemProbabilitySettings& probabilitySettings,
+                                      const IItemSkinCounts& icons, const Inventory& inventory) {
+    ItemType emptyCloth = ItemType::Head;
+    if (inventory.FindLevelZeroItemTypeInClothInventory(emptyCloth))
+        return GenerateItemTypeWithRarity(chestLevel, icons, emptyCloth, Rarity::White);
+    return GenerateRandomItem(chestLevel, probabilitySettings, icons);
 }

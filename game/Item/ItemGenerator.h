@@ -5,13 +5,19 @@
 #include "Item/Item.h"
 #include "Item/ItemProbabilitySettings.h"
 
+class Inventory;
+
 // Rolls new items. Every operation draws, in this order and only for what it is not given:
 // rarity (one value in [0, 1]), type, skin, the item's four stats, its additional attributes.
 class ItemGenerator {
 public:
     ItemGenerator() = delete;
 
-    // The chest's roll: a rarity allowed at this chest level, any type, a random skin.
+    // What a chest yields: a White item for the first clothing cell still at level 0, else the
+    // random roll below.
+    static Item GenerateChestItem(int chestLevel, const ItemProbabilitySettings& probabilitySettings,
+                                  const IItemSkinCounts& icons, const Inventory& inventory);
+    // The random roll: a rarity allowed at this chest level, any type, a random skin.
     static Item GenerateRandomItem(int level, const ItemProbabilitySettings& probabilitySettings,
                                    const IItemSkinCounts& icons);
     static Item GenerateItemTypeWithRarity(int level, const IItemSkinCounts& icons, ItemType itemType,
