@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/ComponentRegistry.h"
 
 namespace engine {
 
@@ -163,7 +164,10 @@ void ParticleSystem::Start() {
     if (playOnAwake && !_playing) Play(false);
 }
 
+void ParticleSystem::OnDisable() { ComponentRegistry<ParticleSystem>::Remove(this); }
+
 void ParticleSystem::OnEnable() {
+    ComponentRegistry<ParticleSystem>::Add(this);
     if (_begun && playOnAwake && !_playing) Play(false);
 }
 

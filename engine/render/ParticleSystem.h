@@ -109,6 +109,7 @@ public:
     // component count) and again whenever the object is enabled later.
     void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
