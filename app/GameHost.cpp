@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/services/LocalAdMediationService.h"
 
 #include <random>
 
@@ -22,6 +23,8 @@ GameHost::~GameHost() {
 bool GameHost::Boot() {
     engine::Random::InitState(_options.seed ? *_options.seed : std::random_device{}());
     engine::Time::Reset();
+    // In a window the player decides each test ad on its screen; headless runs follow the script.
+    engine::LocalAdMediationService::SetUseTestScreenByDefault(!_options.headless);
     _scene = std::make_unique<engine::Scene>();
     _scene->MakeCurrent();
     GameSceneConfig config;

@@ -14,11 +14,15 @@ void FirstSceneLoader::Awake() {
 
 void FirstSceneLoader::Start() {
     _deadline = engine::Time::UnscaledTime() + AdsWaitLimitSeconds;
-    Veskar::AdsManager* ads = Veskar::AdsManager::Instance.Get();
-    Veskar::AdsManager::OnAdsManagerInitialized.AddListener(this, &FirstSceneLoader::OnAdsManagerInitialized);
-    _subscribed = true;
-    if (ads) ads->InitializeMediation();
-    else engine::Log::Warning("FirstSceneLoader: there is no ad wrapper; the game starts without ads.");
+    if (Veskar::AdsManager::Exist()) {
+        Veskar::AdsManager& ads = Veskar::AdsManager::Instance();
+        _ads = &ads;
+        ads.OnAdsManagerInitialized.AddListener(this, &FirstSceneLoader::OnAdsManagerInitialized);
+        _subscribed = true;
+        ads.InitMediation();
+    } else {
+        engine::Log::Warning("FirstSceneLoader: there is no ad wrapper; the game starts without ads.");
+    }
     // A mediation service that never reports must not keep the player on the loading screen.
     StartRoutine(Watchdog());
 }
@@ -33,10 +37,7 @@ engine::Routine FirstSceneLoader::Watchdog() {
 }
 
 void FirstSceneLoader::OnAdsManagerInitialized() {
-    if (_subscribed && Veskar::AdsManager::Instance) {
-        Veskar::AdsManager::OnAdsManagerInitialized.RemoveListener(this, &FirstSceneLoader::OnAdsManagerInitialized);
-        _subscribed = false;
-    }
+    Unsubscribe();
     if (_loading) return;
     _loading = true;
     StartRoutine(LoadingRoutine());
@@ -44,8 +45,7 @@ void FirstSceneLoader::OnAdsManagerInitialized() {
 
 bool FirstSceneLoader::WaitOver() const {
     if (_timedOut || engine::Time::UnscaledTime() + engine::Time::Epsilon >= _deadline) return true;
-    Veskar::AdsManager* ads = Veskar::AdsManager::Instance.Get();
-    return !ads || ads->IsReady();
+    return !Veskar::AdsManager::Exist() || Veskar::AdsManager::Ready();
 }
 
 engine::Routine FirstSceneLoader::LoadingRoutine() {
@@ -53,14 +53,18 @@ engine::Routine FirstSceneLoader::LoadingRoutine() {
     if (!_timedOut && engine::Time::UnscaledTime() + engine::Time::Epsilon >= _deadline)
         engine::Log::Warning("FirstSceneLoader: the ad wrapper is not ready after {0} s; the game goes on without ads.",
                              AdsWaitLimitSeconds);
-    CorvaltAnalytics::AnalyticsManager::Init();
+    if (CorvaltAnalytics::AnalyticsManager::Exist()) CorvaltAnalytics::AnalyticsManager::Instance().Init();
+    else engine::Log::Warning("FirstSceneLoader: there is no analytics facade; no events are reported.");
     co_await engine::NextFrame();
     if (game) game->SetActive(true);
     co_await engine::NextFrame();
     GetScene().Destroy(delete_ ? delete_ : &gameObject());
 }
 
-void FirstSceneLoader::OnDestroy() {
-    if (_subscribed) Veskar::AdsManager::OnAdsManagerInitialized.RemoveListener(this, &FirstSceneLoader::OnAdsManagerInitialized);
+void FirstSceneLoader::Unsubscribe() {
+    if (!_subscribed) return;
     _subscribed = false;
+    if (Veskar::AdsManager* ads = _ads.Get()) ads->OnAdsManagerInitialized.RemoveListener(this, &FirstSceneLoader::OnAdsManagerInitialized);
 }
+
+void FirstSceneLoader::OnDestroy() { Unsubscribe(); }

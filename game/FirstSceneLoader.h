@@ -4,6 +4,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
+namespace Veskar {
+class AdsManager;
+}
+
 class FirstSceneLoader : public engine::Component {
 public:
     engine::GameObject* game = nullptr;
@@ -20,10 +24,12 @@ public:
 
 private:
     void OnAdsManagerInitialized();
+    void Unsubscribe();
     engine::Routine LoadingRoutine();
     engine::Routine Watchdog();
     bool WaitOver() const;
 
+    engine::Handle<Veskar::AdsManager> _ads;
     double _deadline = 0.0;
     bool _subscribed = false;
     bool _loading = false;

@@ -5,6 +5,7 @@
 #include "BattleController.h"
 #include "Battle/Player/TouchControls.h"
 #include "CameraController.h"
+#include "CorvaltAnalytics/AnalyticsManager.h"
 #include "FirstSceneLoader.h"
 #include "GameManager.h"
 #include "GameplaySceneInstaller.h"
@@ -29,6 +30,7 @@
 #include "SaveManager.h"
 #include "ScriptableObject/Icons.h"
 #include "ServiceInstaller.h"
+#include "ServicesObjects.h"
 #include "Settings.h"
 #include "SharedData.h"
 #include "Training/Training.h"
@@ -150,11 +152,8 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
         return context;
     });
 
-    scene.Build([&](Scene& s, Transform*) {
-        GameObject* ads = s.CreateGameObject("AdsManager");
-        ads->AddComponent<Veskar::AdsManager>();
-        return ads;
-    });
+    // The ad wrapper and the analytics facade live beside the root: the loader needs them first.
+    ServicesObjects::Create(scene, ServicesSettings::Load(config.dataDir / ServicesSettings::FileName));
 
     scene.Build([&](Scene& s, Transform*) {
         GameObject* loading = s.CreateGameObject("Loading");
@@ -185,6 +184,7 @@ void ResetGameStatics() {
     GlobalTimerTick::Instance.Reset();
     AudioManager::Instance.Reset();
     QuestManager::instance.Reset();
-    Veskar::AdsManager::Instance.Reset();
-    Veskar::AdsManager::OnAdsManagerInitialized.Clear();
+    RewardedAdViewer::Instance.Reset();
+    Veskar::AdsManager::ResetForTests();
+    CorvaltAnalytics::AnalyticsManager::ResetForTests();
 }

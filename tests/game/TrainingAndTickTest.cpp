@@ -30,10 +30,11 @@ TEST_F(TrainingTest, StepsAreBitsAndCompletingAgainStillReportsAndStores) {
     BootToFirstMode();
     Training& t = *refs.training;
     EXPECT_EQ(t.Progress(), 0);
-    auto& events = CorvaltAnalytics::AnalyticsManager::Recorded();
-    events.clear();
+    size_t before = AnalyticsRecords().size();
     t.CompleteTraining(TrainingType::ReleaseToShotTraining);
     t.CompleteTraining(TrainingType::ReleaseToShotTraining);
+    auto events = AnalyticsRecords();
+    events.erase(events.begin(), events.begin() + long(before));
     EXPECT_EQ(t.Progress(), 16);
     EXPECT_TRUE(t.IsTrainingComplete(TrainingType::ReleaseToShotTraining));
     EXPECT_FALSE(t.IsTrainingComplete(TrainingType::BattleTraining));

@@ -4,7 +4,12 @@
 
 #include <filesystem>
 
+#include "CorvaltAnalytics/AnalyticsManager.h"
+#include "CorvaltAnalytics/MetricsComp.h"
 #include "GameScene.h"
+#include "engine/platform/DevicePrefs.h"
+#include "engine/platform/UserDataFolder.h"
+#include "engine/services/LocalProductAnalyticsService.h"
 #include "engine/core/DeviceClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -23,6 +28,9 @@ protected:
     void SetUp() override {
         saveDir = NewSaveDir();
         engine::Log::StartCapture();
+        // Device preferences and the local analytics file stay in the throwaway folder too.
+        engine::UserDataFolder::SetOverride(saveDir);
+        engine::DevicePrefs::SetFileOverride(saveDir / "device_prefs.json");
         engine::DeviceClock::SetOverride(engine::DateTime(2026, 12, 27, 12, 0, 0));
     }
     void TearDown() override {
@@ -30,6 +38,8 @@ protected:
         ResetGameStatics();
         engine::Time::Reset();
         engine::DeviceClock::Reset();
+        engine::DevicePrefs::SetFileOverride(std::nullopt);
+        engine::UserDataFolder::SetOverride(std::nullopt);
         engine::Log::StopCapture();
         std::filesystem::remove_all(saveDir);
     }
@@ -54,6 +64,13 @@ protected:
         Boot();
         for (int i = 0; i < 20 && refs.loading && !refs.game->ActiveInHierarchy(); ++i) Frames(1);
         Frames(3);
+    }
+    // What the local analytics service has recorded so far (empty before analytics starts).
+    static std::vector<engine::LocalProductAnalyticsService::Record> AnalyticsRecords() {
+        if (!CorvaltAnalytics::AnalyticsManager::Exist()) return {};
+        auto* metrics = CorvaltAnalytics::AnalyticsManager::Instance().MetricsComp.Get();
+        auto* local = metrics ? dynamic_cast<engine::LocalProductAnalyticsService*>(metrics->Service()) : nullptr;
+        return local ? local->Records() : std::vector<engine::LocalProductAnalyticsService::Record>{};
     }
     std::filesystem::path saveDir;
     std::unique_ptr<engine::Scene> scene;
