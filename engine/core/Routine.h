@@ -10,6 +10,12 @@
 //
 // Prefer member or free functions: a lambda coroutine keeps its captures in the lambda object,
 // which is gone once the lambda expression ends.
+//
+// g++ 12 destroys the temporaries of a co_await expression twice. A predicate that owns
+// something (a shared_ptr, a string) must be named before it is awaited:
+//   engine::WaitUntil ready([state] { return state->done; });
+//   co_await ready;
+// Predicates that capture only `this` or plain values are safe inline.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -27,6 +27,11 @@ struct Runner : Component {
         co_await NextFrame();
         throw std::runtime_error("routine failed");
     }
+    Routine SharedCapture(std::shared_ptr<int> shared) {
+        WaitUntil ready([shared] { return *shared > 0; });  // named: see the note in Routine.h
+        co_await ready;
+        Mark("shared");
+    }
     bool flag = false;
     Routine Until() {
         co_await WaitUntil([this] { return flag; });
@@ -95,4 +100,15 @@ TEST_F(RoutineTest, AnExceptionInARoutineIsLogged) {
     Frames(2);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "routine failed"));
     EXPECT_EQ(scene->RunningRoutineCount(), 0u);
+}
+
+TEST_F(RoutineTest, APredicateWithOwnedCapturesIsReleasedExactlyOnce) {
+    auto shared = std::make_shared<int>(0);
+    runner->StartRoutine(runner->SharedCapture(shared));
+    Frames(2);
+    *shared = 1;
+    Frames(1);
+    EXPECT_EQ(FrameOf("shared"), 3);
+    Frames(1);
+    EXPECT_EQ(shared.use_count(), 1);  // the routine and its wait have let go of it
 }
