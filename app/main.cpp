@@ -1,6 +1,21 @@
+#include <cstdio>
+
+#include "AppOptions.h"
+#include "GameHost.h"
 #include "engine/core/Log.h"
 
-int main(int, char**) {
-    engine::Log::Info("starting");
-    return 0;
+int main(int argc, char** argv) {
+    AppOptions options;
+    std::string error;
+    if (!ParseAppOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "game: %s\n%s", error.c_str(), AppUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(AppUsage(), stdout);
+        return 0;
+    }
+    GameHost host(options);
+    if (!host.Boot()) return 1;
+    return options.headless ? RunHeadless(host) : RunWindowed(host);
 }

@@ -1,40 +1,163 @@
 #include "SaveManager.h"
 
-int SaveManager::GetInt(const std::string& key, int fallback) const {
-    auto it = _ints.find(key);
-    return it == _ints.end() ? fallback : it->second;
+#include "GlobalEventManager.h"
+#include "engine/core/DeviceClock.h"
+#include "engine/core/Log.h"
+#include "engine/save/SaveLocation.h"
+
+namespace {
+std::filesystem::path& DirectoryOverride() {
+    static std::filesystem::path dir;
+    return dir;
 }
-float SaveManager::GetFloat(const std::string& key, float fallback) const {
-    auto it = _floats.find(key);
-    return it == _floats.end() ? fallback : it->second;
+}  // namespace
+
+void SaveManager::SetSaveDirectory(std::filesystem::path directory) { DirectoryOverride() = std::move(directory); }
+
+std::filesystem::path SaveManager::SaveDirectory() {
+    return DirectoryOverride().empty() ? engine::save::DefaultSaveDirectory() : DirectoryOverride();
 }
-bool SaveManager::GetBool(const std::string& key, bool fallback) const {
-    auto it = _bools.find(key);
-    return it == _bools.end() ? fallback : it->second;
+
+void SaveManager::Init() {
+    instance = engine::Handle<SaveManager>(this);
+    _file.Load(engine::save::SaveFilePath(SaveDirectory()));
+    if (!_subscribed) {
+        GlobalEventManager::OnSaveFromCacheToFile.AddListener(this, &SaveManager::SaveData);
+        _subscribed = true;
+    }
+}
+
+void SaveManager::SaveData() {
+    if (!_file.Flush()) engine::Log::Error("SaveManager.SaveData: the save file {0} could not be written.", _file.Path().string());
+}
+
+void SaveManager::OnApplicationFocus(bool focused) {
+    if (!focused) SaveData();
+}
+
+void SaveManager::OnDestroy() {
+    if (_subscribed) GlobalEventManager::OnSaveFromCacheToFile.RemoveListener(this, &SaveManager::SaveData);
+    _subscribed = false;
+    if (instance.Get() == this || !instance) instance.Reset();
+}
+
+void SaveManager::SaveDate(const engine::DateTime& date, const std::string& key, engine::save::SaveFile& settings) {
+    settings.SetDateTime(key, date);
+}
+
+engine::DateTime SaveManager::GetSavedDateSeconds(const std::string& key, double defaultSeconds,
+                                                  const engine::save::SaveFile& settings) {
+    return settings.GetDateTime(key, engine::DeviceClock::Now().AddSeconds(defaultSeconds));
 }
 
 void SaveManager::Bank(bool save, int& money, int& premium, int& keys) {
     if (save) {
-        _ints["money"] = money;
-        _ints["premium"] = premium;
-        _ints["keys"] = keys;
-        ++_stores;
-        return;
+        _file.SetInt("money", money);
+        _file.SetInt("premium", premium);
+        _file.SetInt("keys", keys);
+    } else {
+        money = _file.GetInt("money", 0);
+        premium = _file.GetInt("premium", 0);
+        keys = _file.GetInt("keys", 0);
     }
-    money = GetInt("money", 0);
-    premium = GetInt("premium", 0);
-    keys = GetInt("keys", 0);
+}
+
+void SaveManager::EnemyLevel(bool save, int& enemyLevel) {
+    if (save)
+        _file.SetInt("enemyLevel", enemyLevel);
+    else
+        enemyLevel = _file.GetInt("enemyLevel", 1);
+}
+
+void SaveManager::World(bool save, int& world, int& areaIndex) {
+    if (save) {
+        _file.SetInt("world", world);
+        _file.SetInt("areaIndex", areaIndex);
+    } else {
+        world = _file.GetInt("world", 0);
+        areaIndex = _file.GetInt("areaIndex", 0);
+    }
+}
+
+void SaveManager::ChestDropChance(bool save, int& probabilityLevel, bool& interactable, engine::DateTime& time) {
+    if (save) {
+        _file.SetInt("probabilityLevel", probabilityLevel);
+        _file.SetBool("probabilityBool", interactable);
+        SaveDate(time, "probabilityLevelTime", _file);
+    } else {
+        probabilityLevel = _file.GetInt("probabilityLevel", 0);
+        interactable = _file.GetBool("probabilityBool", true);
+        time = GetSavedDateSeconds("probabilityLevelTime", 0, _file);
+    }
+}
+
+void SaveManager::Boss(bool save, int& indexBoss) {
+    if (save)
+        _file.SetInt("indexBoss", indexBoss);
+    else
+        indexBoss = _file.GetInt("indexBoss", indexBoss);
+}
+
+void SaveManager::ChestLevel(bool save, int& level) {
+    if (save)
+        _file.SetInt("chestLevel", level);
+    else
+        level = _file.GetInt("chestLevel", 1);
+}
+
+void SaveManager::KeyGenerator(bool save, int& keysGeneratedToday, int& keysClaimedToday, engine::DateTime& lastResetTime,
+                               engine::DateTime& lastKeyGenerationTime, int& keyGenerationInterval) {
+    if (save) {
+        _file.SetInt("keysGeneratedToday", keysGeneratedToday);
+        _file.SetInt("keysClaimedToday", keysClaimedToday);
+        SaveDate(lastResetTime, "lastKeysResetTime", _file);
+        SaveDate(lastKeyGenerationTime, "lastKeyGenerationTime", _file);
+    } else {
+        keysGeneratedToday = _file.GetInt("keysGeneratedToday", 0);
+        keysClaimedToday = _file.GetInt("keysClaimedToday", 0);
+        lastResetTime = GetSavedDateSeconds("lastKeysResetTime", 0, _file);
+        lastKeyGenerationTime = GetSavedDateSeconds("lastKeyGenerationTime", keyGenerationInterval, _file);
+    }
+}
+
+void SaveManager::Training(bool save, int& trainingProgress) {
+    if (save)
+        _file.SetInt("trainingProgress", trainingProgress);
+    else
+        trainingProgress = _file.GetInt("trainingProgress", 0);
 }
 
 void SaveManager::Settings(bool save, float& musicVolume, float& soundsVolume, bool& vibro) {
     if (save) {
-        _floats["settingsMusic"] = musicVolume;
-        _floats["settingsSounds"] = soundsVolume;
-        _bools["settingsVibro"] = vibro;
-        ++_stores;
+        _file.SetFloat("settingsMusic", musicVolume);
+        _file.SetFloat("settingsSounds", soundsVolume);
+        _file.SetBool("settingsVibro", vibro);
+    } else {
+        musicVolume = _file.GetFloat("settingsMusic", musicVolume);
+        soundsVolume = _file.GetFloat("settingsSounds", soundsVolume);
+        vibro = _file.GetBool("settingsVibro", vibro);
+    }
+}
+
+void SaveManager::RateUs(bool save, bool& canShow, bool& loveIt, engine::DateTime& penaltyTime) {
+    if (save) {
+        _file.SetBool("rateUs", canShow);
+        _file.SetBool("rateUsLoveIt", loveIt);
+        SaveDate(penaltyTime, "rateUsPenalty", _file);
+    } else {
+        canShow = _file.GetBool("rateUs", canShow);
+        loveIt = _file.GetBool("rateUsLoveIt", loveIt);
+        penaltyTime = GetSavedDateSeconds("rateUsPenalty", 0, _file);
+    }
+}
+
+void SaveManager::ShopFreeSection(bool save, const std::string& name, engine::DateTime& dateTime) {
+    if (name.empty()) {
+        engine::Log::Error("SaveManager.ShopFreeSection: the section has no save key.");
         return;
     }
-    musicVolume = GetFloat("settingsMusic", musicVolume);
-    soundsVolume = GetFloat("settingsSounds", soundsVolume);
-    vibro = GetBool("settingsVibro", vibro);
+    if (save)
+        SaveDate(dateTime, name, _file);
+    else
+        dateTime = GetSavedDateSeconds(name, 0, _file);
 }

@@ -70,7 +70,7 @@ void Settings::OnClickSettings() {
         return;
     }
     _uiFactory->CreatePopup(PopupsName::Settings, [this](IPopup*) {}, true, false);
-    if (AudioManager* audio = AudioManager::instance.Get()) audio->PlaySound(Sound::ButtonClick, false);
+    if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlaySound(Sound::ButtonClick, false);
 }
 
 void Settings::OnDestroy() {}

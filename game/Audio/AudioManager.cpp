@@ -14,12 +14,12 @@ void AudioManager::Configure(engine::AudioMixerPtr mixer, engine::AudioMixerGrou
 }
 
 void AudioManager::Init() {
-    if (AudioManager* existing = instance.Get(); existing && existing != this) {
+    if (AudioManager* existing = Instance.Get(); existing && existing != this) {
         GetScene().Destroy(&gameObject());
         return;
     }
-    if (instance.Get() == this) return;  // already set up; a second pool would double the sources
-    instance = this;
+    if (Instance.Get() == this) return;  // already set up; a second pool would double the sources
+    Instance = this;
     _soundAudioClipsDictionary.clear();
     for (const SoundAudioClip& record : soundAudioClips) _soundAudioClipsDictionary[record.sound].push_back(record.audioClip);
     for (int i = 0; i < _poolSize; ++i) AddPooledSource();
@@ -66,5 +66,5 @@ void AudioManager::PlayMusic(GameMode gameMode) {
 }
 
 void AudioManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    if (Instance.Get() == this) Instance.Reset();
 }

@@ -18,7 +18,7 @@ public:
         engine::AudioClipPtr audioClip;
     };
 
-    static inline engine::Handle<AudioManager> instance;
+    static inline engine::Handle<AudioManager> Instance;
 
     // Scene data, set by the builder before Init.
     void Configure(engine::AudioMixerPtr mixer, engine::AudioMixerGroupPtr effectsGroup, MusicManager* music,

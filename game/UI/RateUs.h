@@ -5,6 +5,7 @@
 
 class RateUs : public engine::Component {
 public:
+    void Init() {}
     bool LoveItAnswered() const { return loveIt; }
     // Records the love-it answer.
     void LoveIt() { loveIt = true; }

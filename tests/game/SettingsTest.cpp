@@ -14,7 +14,7 @@ protected:
         SceneFixture::SetUp();
         SharedData::ResetForTests();
         save = scene->CreateGameObject("Save")->AddComponent<SaveManager>();
-        save->Init();
+        SaveManager::instance = save;  // an empty cache bound to no file
         mixer = std::make_shared<AudioMixer>("Game");
         mixer->ExposeVolume("MusicVolume", mixer->AddGroup("Music"));
         mixer->ExposeVolume("SoundsVolume", mixer->AddGroup("Effects"));
@@ -61,7 +61,7 @@ TEST_F(SettingsTest, AFreshInstallPutsFullVolumesOnTheMixerAtTheFirstFrameOnly) 
     Frames(1);
     EXPECT_FLOAT_EQ(Db("MusicVolume"), -10.0f);
     EXPECT_FLOAT_EQ(Db("SoundsVolume"), 0.0f);
-    EXPECT_EQ(save->StoreCount(), 0);  // applying the loaded values stores nothing
+    EXPECT_FALSE(save->File().HasKey("settingsMusic"));  // applying the loaded values stores nothing
 }
 
 TEST_F(SettingsTest, SavedValuesLoadThroughTheCurveAndChangesStoreAllThree) {
@@ -75,17 +75,16 @@ TEST_F(SettingsTest, SavedValuesLoadThroughTheCurveAndChangesStoreAllThree) {
     EXPECT_FLOAT_EQ(Db("MusicVolume"), -80.0f + 70.0f * 0.8f);
     EXPECT_FLOAT_EQ(Db("SoundsVolume"), -80.0f + 80.0f * 0.4f);
 
-    int stores = save->StoreCount();
     settings->ChangeSounds(1.0f, true);
-    EXPECT_EQ(save->StoreCount(), stores + 1);
-    EXPECT_FLOAT_EQ(save->GetFloat("settingsSounds", 0.0f), 1.0f);
-    EXPECT_FLOAT_EQ(save->GetFloat("settingsMusic", 0.0f), 0.5f);
-    settings->ChangeMusic(0.0f, false);
-    EXPECT_EQ(save->StoreCount(), stores + 1);
+    EXPECT_FLOAT_EQ(save->File().GetFloat("settingsSounds"), 1.0f);
+    EXPECT_FLOAT_EQ(save->File().GetFloat("settingsMusic"), 0.5f);
+    settings->ChangeMusic(0.0f, false);  // applied, not stored
+    EXPECT_FLOAT_EQ(save->File().GetFloat("settingsMusic"), 0.5f);
+    EXPECT_FLOAT_EQ(Db("MusicVolume"), -80.0f);
 
     settings->ChangeVibro();
     EXPECT_TRUE(SharedData::Vibrate);
-    EXPECT_TRUE(save->GetBool("settingsVibro", false));
+    EXPECT_TRUE(save->File().GetBool("settingsVibro"));
 }
 
 TEST_F(SettingsTest, AdvertsMuteOnlyTheMusicAndRestoreTheSliderVolume) {

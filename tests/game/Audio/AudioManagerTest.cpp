@@ -52,7 +52,7 @@ protected:
 }  // namespace
 
 TEST_F(AudioManagerTest, PoolGrowsByOneWhenEverySourceIsBusyAndNeverShrinks) {
-    EXPECT_EQ(AudioManager::instance.Get(), manager);
+    EXPECT_EQ(AudioManager::Instance.Get(), manager);
     EXPECT_EQ(manager->PoolSize(), 10u);
     for (int i = 0; i < 11; ++i) manager->PlaySound(Sound::Explosion, false);
     EXPECT_EQ(manager->PoolSize(), 11u);
@@ -110,7 +110,7 @@ TEST_F(AudioManagerTest, ASecondManagerDestroysItselfAndTheFirstStays) {
     auto* second = other->AddComponent<AudioManager>();
     second->Init();
     EXPECT_TRUE(other->IsDestroyed());
-    EXPECT_EQ(AudioManager::instance.Get(), manager);
+    EXPECT_EQ(AudioManager::Instance.Get(), manager);
     manager->Init();  // again on the same manager: no second pool
     EXPECT_EQ(manager->PoolSize(), 10u);
 }

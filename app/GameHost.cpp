@@ -1,0 +1,49 @@
+#include "GameHost.h"
+
+#include "GameScene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+
+#include <random>
+
+#ifndef GAME_DEFAULT_DATA_DIR
+#define GAME_DEFAULT_DATA_DIR "data"
+#endif
+
+GameHost::GameHost(AppOptions options) : _options(std::move(options)) {}
+
+GameHost::~GameHost() {
+    OnQuit();
+    _scene.reset();
+}
+
+bool GameHost::Boot() {
+    engine::Random::InitState(_options.seed ? *_options.seed : std::random_device{}());
+    engine::Time::Reset();
+    _scene = std::make_unique<engine::Scene>();
+    _scene->MakeCurrent();
+    GameSceneConfig config;
+    config.dataDir = _options.dataDir.empty() ? std::filesystem::path(GAME_DEFAULT_DATA_DIR) : std::filesystem::path(_options.dataDir);
+    config.saveDir = _options.saveDir;
+    if (!std::filesystem::is_directory(config.dataDir)) {
+        engine::Log::Error("The data folder {0} does not exist; pass --data-dir.", config.dataDir.string());
+        return false;
+    }
+    BuildGameScene(*_scene, config);
+    return true;
+}
+
+void GameHost::StepFrame(float deltaTime) { _scene->Step(deltaTime); }
+
+void GameHost::OnFocus(bool focused) { _scene->BroadcastApplicationFocus(focused); }
+
+void GameHost::OnQuit() {
+    if (_quitHandled || !_scene) return;
+    _quitHandled = true;
+    // Closing the game on a desktop is not a loss of focus: flush here so nothing is lost.
+    FlushSaveOnQuit();
+}
+
+bool GameHost::QuitRequested() const { return engine::Application::IsQuitRequested(); }

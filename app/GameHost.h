@@ -1,0 +1,35 @@
+#pragma once
+// Owns the running game: the scene, the frame step and the orderly shutdown. The windowed and the
+// headless runners both drive it.
+#include <memory>
+
+#include "AppOptions.h"
+#include "engine/core/Scene.h"
+
+class GameHost {
+public:
+    explicit GameHost(AppOptions options);
+    ~GameHost();
+
+    // Builds the game's scene. False when the game cannot start (the reason is logged).
+    bool Boot();
+
+    engine::Scene& Scene() { return *_scene; }
+    const AppOptions& Options() const { return _options; }
+
+    void StepFrame(float deltaTime);
+    void OnFocus(bool focused);
+    // Flushes the save; safe to call more than once.
+    void OnQuit();
+    bool QuitRequested() const;
+
+private:
+    AppOptions _options;
+    std::unique_ptr<engine::Scene> _scene;
+    bool _quitHandled = false;
+};
+
+// Provided by the windowed runner; returns the process exit code.
+int RunWindowed(GameHost& host);
+// Headless: fixed frame delta, optional automation script.
+int RunHeadless(GameHost& host);

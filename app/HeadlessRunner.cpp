@@ -1,0 +1,30 @@
+#include <fstream>
+#include <iostream>
+
+#include "AutomationDriver.h"
+#include "GameHost.h"
+#include "engine/core/Log.h"
+
+int RunHeadless(GameHost& host) {
+    const AppOptions& o = host.Options();
+    int code = 0;
+    if (!o.automationScript.empty()) {
+        AutomationDriver driver(host, std::cout);
+        if (o.automationScript == "-") {
+            code = driver.Run(std::cin);
+        } else {
+            std::ifstream file(o.automationScript);
+            if (!file) {
+                engine::Log::Error("The automation script {0} cannot be read.", o.automationScript);
+                return 2;
+            }
+            code = driver.Run(file);
+        }
+    } else {
+        // Without a script: run the asked number of frames (a minute of play if none was asked).
+        int frames = o.frames >= 0 ? o.frames : 3600;
+        for (int i = 0; i < frames && !host.QuitRequested(); ++i) host.StepFrame(o.fixedDelta);
+    }
+    host.OnQuit();
+    return code;
+}

@@ -1,0 +1,135 @@
+#include "GameScene.h"
+
+#include "Audio/AudioManager.h"
+#include "Bank.h"
+#include "BattleController.h"
+#include "Battle/Player/TouchControls.h"
+#include "CameraController.h"
+#include "FirstSceneLoader.h"
+#include "GameManager.h"
+#include "GameplaySceneInstaller.h"
+#include "GlobalEventManager.h"
+#include "GlobalTimerTick.h"
+#include "Lobby/Inventory.h"
+#include "Lobby/OfflineKeyGenerator.h"
+#include "Lobby/Shop.h"
+#include "LobbyController.h"
+#include "Quests/QuestManager.h"
+#include "Rewards/AdViewer.h"
+#include "Rewards/BannerAdViewer.h"
+#include "Rewards/RewardedAdViewer.h"
+#include "SaveManager.h"
+#include "ScriptableObject/Icons.h"
+#include "ServiceInstaller.h"
+#include "Settings.h"
+#include "SharedData.h"
+#include "Training/Training.h"
+#include "UI/CanvasSwitcher.h"
+#include "UI/RateUs.h"
+#include "UI/UIFactory.h"
+#include "Veskar/AdsManager.h"
+
+using engine::GameObject;
+using engine::Scene;
+using engine::Transform;
+
+namespace {
+template <class T>
+T* Manager(Scene& s, Transform* parent, const char* name) {
+    return s.CreateGameObject(name, parent)->AddComponent<T>();
+}
+}  // namespace
+
+GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
+    SaveManager::SetSaveDirectory(config.saveDir);
+    GameSceneRefs refs;
+
+    // The game root is built inactive: nothing under it may run before the loader wakes it.
+    GameObject* game = scene.CreateGameObject("Game");
+    game->SetActive(false);
+    Transform* root = &game->transform();
+    refs.game = game;
+
+    auto* services = scene.CreateGameObject("Services", root);
+    auto* save = services->AddComponent<SaveManager>();
+    auto* bank = services->AddComponent<Bank>();
+    auto* icons = services->AddComponent<Icons>();
+    auto* installer = services->AddComponent<ServiceInstaller>();
+
+    auto* managers = scene.CreateGameObject("Managers", root);
+    Transform* m = &managers->transform();
+    auto* gm = Manager<GameManager>(scene, m, "GameManager");
+    gm->_training = Manager<Training>(scene, m, "Training");
+    gm->_canvasSwitcher = Manager<CanvasSwitcher>(scene, m, "CanvasSwitcher");
+    gm->_globalTimer = Manager<GlobalTimerTick>(scene, m, "GlobalTimerTick");
+    gm->_adViewer = Manager<AdViewer>(scene, m, "AdViewer");
+    gm->_rateUs = Manager<RateUs>(scene, m, "RateUs");
+    gm->_cameraController = Manager<CameraController>(scene, m, "CameraController");
+    gm->_lobbyController = Manager<LobbyController>(scene, m, "LobbyController");
+    gm->_battleController = Manager<BattleController>(scene, m, "BattleController");
+    gm->_questManager = Manager<QuestManager>(scene, m, "QuestManager");
+    gm->_keyGenerator = Manager<OfflineKeyGenerator>(scene, m, "OfflineKeyGenerator");
+    gm->_shop = Manager<Shop>(scene, m, "Shop");
+    gm->_audioManager = Manager<AudioManager>(scene, m, "AudioManager");
+    gm->_settings = Manager<Settings>(scene, m, "Settings");
+    gm->_rewardedAdViewer = Manager<RewardedAdViewer>(scene, m, "RewardedAdViewer");
+    gm->_bannerAdViewer = Manager<BannerAdViewer>(scene, m, "BannerAdViewer");
+    auto* inventory = Manager<Inventory>(scene, m, "Inventory");
+    auto* uiFactory = Manager<UIFactory>(scene, m, "UIFactory");
+    auto* touch = Manager<TouchControls>(scene, m, "TouchControls");
+
+    installer->_saveManager = save;
+    installer->_gameManager = gm;
+    installer->_icons = icons;
+
+    // Bindings and injection come first, before the loader and before the root wakes.
+    scene.Build([&](Scene& s, Transform*) {
+        GameObject* context = s.CreateGameObject("SceneContext");
+        auto* bindings = context->AddComponent<GameplaySceneInstaller>();
+        bindings->touchControls = touch;
+        bindings->bank = bank;
+        bindings->inventory = inventory;
+        bindings->uiFactory = uiFactory;
+        bindings->training = gm->_training;
+        bindings->gameRoot = game;
+        return context;
+    });
+
+    scene.Build([&](Scene& s, Transform*) {
+        GameObject* ads = s.CreateGameObject("AdsManager");
+        ads->AddComponent<Veskar::AdsManager>();
+        return ads;
+    });
+
+    scene.Build([&](Scene& s, Transform*) {
+        GameObject* loading = s.CreateGameObject("Loading");
+        auto* loader = loading->AddComponent<FirstSceneLoader>();
+        loader->game = game;
+        loader->delete_ = loading;
+        refs.loading = loading;
+        refs.loader = loader;
+        return loading;
+    });
+
+    refs.gameManager = gm;
+    refs.saveManager = save;
+    refs.training = gm->_training;
+    refs.lobbyController = gm->_lobbyController;
+    return refs;
+}
+
+void FlushSaveOnQuit() {
+    if (auto* save = SaveManager::instance.Get()) save->SaveData();
+}
+
+void ResetGameStatics() {
+    GlobalEventManager::ResetForTests();
+    GameManager::ResetForTests();
+    SharedData::ResetForTests();
+    SaveManager::instance.Reset();
+    GlobalTimerTick::Instance.Reset();
+    AudioManager::Instance.Reset();
+    QuestManager::instance.Reset();
+    Veskar::AdsManager::Instance.Reset();
+    Veskar::AdsManager::OnAdsManagerInitialized.Clear();
+}

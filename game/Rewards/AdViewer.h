@@ -1,0 +1,9 @@
+#pragma once
+#include "engine/core/Component.h"
+
+class Training;
+
+class AdViewer : public engine::Component {
+public:
+    void Init(Training*) {}
+};
