@@ -1,6 +1,7 @@
 #include "GameScene.h"
 
 #include "Audio/AudioManager.h"
+#include "Audio/GameAudio.h"
 #include "Bank.h"
 #include "BattleController.h"
 #include "Battle/Player/TouchControls.h"
@@ -71,6 +72,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     gm->_keyGenerator = Manager<OfflineKeyGenerator>(scene, m, "OfflineKeyGenerator");
     gm->_shop = Manager<Shop>(scene, m, "Shop");
     gm->_audioManager = Manager<AudioManager>(scene, m, "AudioManager");
+    if (GameAudio::Load(config.dataDir)) GameAudio::SetUp(*gm->_audioManager);
     gm->_settings = Manager<Settings>(scene, m, "Settings");
     gm->_rewardedAdViewer = Manager<RewardedAdViewer>(scene, m, "RewardedAdViewer");
     gm->_bannerAdViewer = Manager<BannerAdViewer>(scene, m, "BannerAdViewer");

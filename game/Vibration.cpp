@@ -1,12 +1,14 @@
 #include "Vibration.h"
 
 #include "SharedData.h"
+#include "engine/platform/Application.h"
 
 namespace {
+// This build runs on desktops, which have no vibrator service to fetch.
 class DesktopDevice final : public Vibration::Device {
 public:
-    bool IsMobilePlatform() const override { return false; }
-    std::string OperatingSystem() const override { return "Linux"; }
+    bool IsMobilePlatform() const override { return engine::Application::IsMobilePlatform(); }
+    std::string OperatingSystem() const override { return engine::Application::OperatingSystem(); }
     bool FetchVibrator(bool) override { return false; }
     void Vibrate(int64_t) override {}
     void VibrateOneShot(int64_t, int) override {}

@@ -81,34 +81,50 @@ bool ReadVoice(const std::string& clip, const nlohmann::json& j, Voice& v) {
     return true;
 }
 
-// Adds one enveloped, swept, filtered tone of `length` seconds at `start` seconds.
+// Adds one enveloped, swept, filtered tone of `length` seconds at `start` seconds. Sweeps and
+// decays are stepped by a constant factor per sample: start-up makes every clip of the game.
 void Render(std::vector<float>& out, int rate, double start, double length, const Voice& v, Noise& noise,
             double freqOverride = 0.0) {
     if (length <= 0.0) return;
     const int64_t first = int64_t(start * rate);
     const int64_t count = std::min<int64_t>(int64_t(length * rate), int64_t(out.size()) - first);
+    if (count <= 0) return;
     const double f0 = freqOverride > 0.0 ? freqOverride : v.freq;
     const double f1 = freqOverride > 0.0 ? freqOverride : v.freqEnd;
-    const double fade = std::min(0.004, length * 0.25);  // no click at the cut
-    double phase = 0.0, filtered = 0.0;
+    // Exponential sweeps sound even across octaves; a sweep through 0 Hz is linear.
+    const bool exponential = f0 > 0.0 && f1 > 0.0;
+    const double sweepFactor = exponential ? std::pow(f1 / f0, 1.0 / double(count)) : 1.0;
+    const double sweepStep = exponential ? 0.0 : (f1 - f0) / double(count);
+    const double decayFactor = v.decay > 0.0 ? std::exp(-1.0 / (v.decay * rate)) : 1.0;
+    const double cutoffStep = (v.lowpassEnd - v.lowpass) / double(count);
+    const int64_t attack = int64_t(v.attack * rate);
+    const int64_t fade = std::max<int64_t>(1, std::min<int64_t>(int64_t(0.004 * rate), count / 4));  // no click at the cut
+    double f = f0, phase = 0.0, filtered = 0.0, decay = 1.0, cutoff = v.lowpass;
     for (int64_t i = 0; i < count; ++i) {
-        const double t = double(i) / rate;
-        const double u = length > 0.0 ? t / length : 0.0;
-        // Exponential sweeps sound even across octaves.
-        const double f = (f0 > 0.0 && f1 > 0.0) ? f0 * std::pow(f1 / f0, u) : f0 + (f1 - f0) * u;
         phase += f / rate;
+        if (phase >= 1.0) phase -= std::floor(phase);
         double s = Oscillator(v.wave, phase, noise);
         if (v.lowpass > 0.0) {
-            const double cutoff = v.lowpass + (v.lowpassEnd - v.lowpass) * u;
-            const double a = 1.0 - std::exp(-kTwoPi * cutoff / rate);
+            const double a = std::min(1.0, kTwoPi * std::max(cutoff, 1.0) / rate);
             filtered += a * (s - filtered);
             s = filtered;
+            cutoff += cutoffStep;
         }
-        double env = v.attack > 0.0 && t < v.attack ? t / v.attack : 1.0;
-        if (v.decay > 0.0 && t >= v.attack) env *= std::exp(-(t - v.attack) / v.decay);
-        if (length - t < fade) env *= (length - t) / fade;
+        double env = i < attack ? double(i) / double(attack) : decay;
+        if (i >= attack) decay *= decayFactor;
+        if (count - i < fade) env *= double(count - i) / double(fade);
         out[size_t(first + i)] += float(s * env * v.gain);
+        f = exponential ? f * sweepFactor : f + sweepStep;
     }
+}
+
+// Layers that add up past full scale would clip on the device: scale the whole clip down.
+void Limit(std::vector<float>& samples) {
+    float peak = 0.0f;
+    for (float v : samples) peak = std::max(peak, std::fabs(v));
+    if (peak <= 0.98f) return;
+    const float scale = 0.98f / peak;
+    for (float& v : samples) v *= scale;
 }
 
 std::shared_ptr<AudioClip> Effect(const std::string& name, const nlohmann::json& d, int rate) {
@@ -126,6 +142,7 @@ std::shared_ptr<AudioClip> Effect(const std::string& name, const nlohmann::json&
         const double length = layer.value("length", duration - delay);
         Render(samples, rate, delay, std::min(length, duration - delay), v, noise);
     }
+    Limit(samples);
     return std::make_shared<AudioClip>(name, rate, 1, std::move(samples));
 }
 
@@ -191,6 +208,7 @@ std::shared_ptr<AudioClip> Pattern(const std::string& name, const nlohmann::json
     Noise noise(Hash(name));
     for (const Track& tr : tracks)
         for (const Note& n : tr.notes) Render(samples, rate, n.start, n.length, tr.voice, noise, n.freq);
+    Limit(samples);
     return std::make_shared<AudioClip>(name, rate, 1, std::move(samples));
 }
 }  // namespace
