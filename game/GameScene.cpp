@@ -12,6 +12,13 @@
 #include "GlobalEventManager.h"
 #include "GlobalTimerTick.h"
 #include "Lobby/Inventory.h"
+#include "Lobby/InventoryCell.h"
+#include "Lobby/SkinViewer.h"
+#include "Lobby/StatsUI.h"
+#include "Item/Item.h"
+#include "engine/core/Log.h"
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include "Lobby/OfflineKeyGenerator.h"
 #include "Lobby/Shop.h"
 #include "LobbyController.h"
@@ -35,6 +42,31 @@ using engine::Scene;
 using engine::Transform;
 
 namespace {
+// The items the cells hold before anything is equipped, authored in data/inventory.json.
+std::vector<Item> LoadPlaceholders(const std::filesystem::path& dataDir) {
+    std::vector<Item> items(static_cast<size_t>(ItemTypeCount));
+    for (int t = 0; t < ItemTypeCount; ++t) items[size_t(t)].Type = ItemType(t);
+    std::ifstream in(dataDir / "inventory.json");
+    if (!in) {
+        engine::Log::Error("GameScene: {0} is missing; the cells start empty.", (dataDir / "inventory.json").string());
+        return items;
+    }
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.contains("placeholders") || !doc["placeholders"].is_array()) {
+        engine::Log::Error("GameScene: inventory.json has no list of placeholders; the cells start empty.");
+        return items;
+    }
+    for (auto& entry : doc["placeholders"]) {
+        std::optional<Item> item = Item::FromJson(entry.dump());
+        if (!item || int(item->Type) < 0 || int(item->Type) >= ItemTypeCount || item->Level != 0) {
+            engine::Log::Error("GameScene: a placeholder in inventory.json is not a level-0 item; it is skipped.");
+            continue;
+        }
+        items[size_t(item->Type)] = *item;
+    }
+    return items;
+}
+
 template <class T>
 T* Manager(Scene& s, Transform* parent, const char* name) {
     return s.CreateGameObject(name, parent)->AddComponent<T>();
@@ -77,6 +109,22 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     gm->_rewardedAdViewer = Manager<RewardedAdViewer>(scene, m, "RewardedAdViewer");
     gm->_bannerAdViewer = Manager<BannerAdViewer>(scene, m, "BannerAdViewer");
     auto* inventory = Manager<Inventory>(scene, m, "Inventory");
+    {
+        std::vector<Item> placeholders = LoadPlaceholders(config.dataDir);
+        InventoryCell** cells[] = {&inventory->_head,   &inventory->_torso,   &inventory->_legs,  &inventory->_gloves,
+                                   &inventory->_vest,   &inventory->_boots,   &inventory->_pistol, &inventory->_shotgun,
+                                   &inventory->_rifle,  &inventory->_grenade};
+        Transform* inv = &inventory->gameObject().transform();
+        for (int t = 0; t < ItemTypeCount; ++t) {
+            auto* cell = Manager<InventoryCell>(scene, inv, ToString(ItemType(t)).c_str());
+            cell->item = placeholders[size_t(t)];
+            *cells[t] = cell;
+        }
+        inventory->_icons = icons;
+        inventory->_statsUI = Manager<StatsUI>(scene, inv, "StatsUI");
+        gm->_lobbyController->_inventory = inventory;
+        gm->_lobbyController->_skinViewer = Manager<SkinViewer>(scene, inv, "SkinViewer");
+    }
     auto* uiFactory = Manager<UIFactory>(scene, m, "UIFactory");
     auto* touch = Manager<TouchControls>(scene, m, "TouchControls");
 

@@ -1,5 +1,13 @@
 #include "LobbyController.h"
 
+#include "Lobby/Inventory.h"
 #include "engine/core/Injector.h"
 
 void LobbyController::InjectDependencies(engine::Injector& injector) { injector.Call(this, &LobbyController::Construct); }
+
+void LobbyController::Init(Training* training, AdViewer* adViewer, RateUs* rateUs) {
+    _training = training;
+    _adViewer = adViewer;
+    _rateUs = rateUs;
+    if (_inventory) _inventory->Init(_skinViewer);
+}

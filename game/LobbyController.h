@@ -8,6 +8,8 @@ class AdViewer;
 class RateUs;
 class Bank;
 class UIFactory;
+class Inventory;
+class SkinViewer;
 
 class LobbyController : public engine::Component {
 public:
@@ -17,11 +19,10 @@ public:
     }
     void InjectDependencies(engine::Injector& injector) override;
 
-    void Init(Training* training, AdViewer* adViewer, RateUs* rateUs) {
-        _training = training;
-        _adViewer = adViewer;
-        _rateUs = rateUs;
-    }
+    Inventory* _inventory = nullptr;
+    SkinViewer* _skinViewer = nullptr;
+
+    void Init(Training* training, AdViewer* adViewer, RateUs* rateUs);
     void ChangeGameMode(GameMode mode) { _mode = mode; }
 
     // The lobby's battle button.

@@ -1,6 +1,8 @@
 #include "SaveManager.h"
 
 #include "GlobalEventManager.h"
+#include "Item/Item.h"
+#include "Lobby/InventoryCell.h"
 #include "engine/core/DeviceClock.h"
 #include "engine/core/Log.h"
 #include "engine/save/SaveLocation.h"
@@ -160,4 +162,31 @@ void SaveManager::ShopFreeSection(bool save, const std::string& name, engine::Da
         SaveDate(dateTime, name, _file);
     else
         dateTime = GetSavedDateSeconds(name, 0, _file);
+}
+
+void SaveManager::InventoryItems(bool save, std::vector<InventoryCell*>& clothCells, std::vector<InventoryCell*>& weaponCells) {
+    for (auto* cells : {&clothCells, &weaponCells}) {
+        for (InventoryCell* cell : *cells) {
+            if (!cell) continue;
+            std::string key = ToString(cell->item.Type);
+            if (save) {
+                _file.SetString(key, cell->item.ToJson());
+                continue;
+            }
+            std::string text = _file.GetString(key, "");
+            if (text.empty()) continue;
+            std::optional<Item> item = Item::FromJson(text);
+            if (!item) {
+                engine::Log::Warning("SaveManager.InventoryItems: the item saved under \"{0}\" cannot be read; the cell keeps its item.", key);
+                continue;
+            }
+            // A record of another type would put two cells under one key at the next save.
+            if (item->Type != cell->item.Type) {
+                engine::Log::Warning("SaveManager.InventoryItems: the item saved under \"{0}\" is a {1}; the cell keeps its item.", key,
+                                     ToString(item->Type));
+                continue;
+            }
+            cell->item = *item;
+        }
+    }
 }

@@ -1,0 +1,170 @@
+#include "Lobby/Inventory.h"
+
+#include "Lobby/InventoryCell.h"
+#include "Lobby/SkinViewer.h"
+#include "Lobby/StatsUI.h"
+#include "SaveManager.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/core/Numeric.h"
+
+void Inventory::BuildCellLists() {
+    _inventoryClothCells = {_head, _torso, _legs, _gloves, _vest, _boots};
+    _inventoryWeaponCells = {_pistol, _shotgun, _rifle, _grenade};
+    for (auto* list : {&_inventoryClothCells, &_inventoryWeaponCells}) {
+        for (InventoryCell* c : *list)
+            if (!c) engine::Log::Error("Inventory.BuildCellLists: a cell is not set.");
+        list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+    }
+}
+
+void Inventory::Init(SkinViewer* skinViewer) {
+    _skinViewer = skinViewer;
+    Load();
+}
+
+void Inventory::Load() {
+    BuildCellLists();
+    if (auto* save = SaveManager::instance.Get()) save->InventoryItems(false, _inventoryClothCells, _inventoryWeaponCells);
+    for (InventoryCell* c : _inventoryClothCells)
+        if (_skinViewer) _skinViewer->UpdateSkin(c->item, _icons);
+    for (auto* list : {&_inventoryClothCells, &_inventoryWeaponCells})
+        for (InventoryCell* c : *list) c->Set(c->item, _icons);
+    CalculateTotalStats();
+}
+
+void Inventory::Save() {
+    if (auto* save = SaveManager::instance.Get()) save->InventoryItems(true, _inventoryClothCells, _inventoryWeaponCells);
+}
+
+InventoryCell* Inventory::GetItemInInventory(ItemType type) const {
+    for (auto* list : {&_inventoryClothCells, &_inventoryWeaponCells})
+        for (InventoryCell* c : *list)
+            if (c->item.Type == type) return c;
+    return nullptr;
+}
+
+void Inventory::EquipItem(const Item& item) {
+    if (InventoryCell* cell = GetItemInInventory(item.Type))
+        cell->Set(item, _icons);
+    else
+        engine::Log::Warning("Inventory.EquipItem: no cell holds the type {0}; the item is not placed.", ToString(item.Type));
+    if (_skinViewer) _skinViewer->UpdateSkin(item, _icons);
+    CalculateTotalStats();
+    Save();
+}
+
+Item Inventory::GetItem(ItemType type) const {
+    if (InventoryCell* cell = GetItemInInventory(type)) return cell->item;
+    engine::Log::Error("Inventory.GetItem.type {0} - ArgumentOutOfRangeException", ToString(type));
+    throw engine::ArgumentOutOfRange("type");
+}
+
+const InventoryCell* Inventory::WeaponCell(int slot) const {
+    if (_inventoryWeaponCells.empty()) return nullptr;
+    slot = std::clamp(slot, 0, int(_inventoryWeaponCells.size()) - 1);
+    return _inventoryWeaponCells[size_t(slot)];
+}
+
+Item Inventory::GetWeapon(int slot) const {
+    const InventoryCell* c = WeaponCell(slot);
+    return c ? c->item : Item();
+}
+
+float Inventory::CalculateTotalPowerWithWeapon(int weaponSlot) const {
+    // The slot is not clamped here: a wrong slot is a caller's fault, not a reason to read past the cells.
+    if (weaponSlot < 0 || weaponSlot >= int(_inventoryWeaponCells.size())) {
+        engine::Log::Error("Inventory.CalculateTotalPowerWithWeapon.weaponSlot {0} - ArgumentOutOfRangeException", weaponSlot);
+        throw engine::ArgumentOutOfRange("weaponSlot");
+    }
+    return _totalStatsCloth.TotalCombatPower + _inventoryWeaponCells[size_t(weaponSlot)]->item.Stats.TotalCombatPower;
+}
+
+AdditionalAttributes Inventory::CalculateTotalAttributesWithWeapon(int weaponSlot) const {
+    if (weaponSlot < 0 || weaponSlot >= int(_inventoryWeaponCells.size())) {
+        engine::Log::Error("Inventory.CalculateTotalAttributesWithWeapon.weaponSlot {0} - ArgumentOutOfRangeException",
+                           weaponSlot);
+        throw engine::ArgumentOutOfRange("weaponSlot");
+    }
+    const Item& w = _inventoryWeaponCells[size_t(weaponSlot)]->item;
+    AdditionalAttributes a;
+    a.CritChance = 0.0f + w.AdditionalAttributes.CritChance;
+    a.CritChance = a.CritChance + _totalAttributesCloth.CritChance;
+    a.Vampirism = 0.0f + w.AdditionalAttributes.Vampirism;
+    a.Vampirism = a.Vampirism + _totalAttributesCloth.Vampirism;
+    return a;
+}
+
+bool Inventory::FindLevelZeroItemTypeInClothInventory(ItemType& itemType) const {
+    for (InventoryCell* c : _inventoryClothCells) {
+        if (c->item.Level == 0) {
+            itemType = c->item.Type;
+            return true;
+        }
+    }
+    itemType = ItemType::Head;
+    return false;
+}
+
+void Inventory::CalculateTotalStats() {
+    _totalStatsCloth = ItemStats();
+    _totalAttributesCloth = AdditionalAttributes();
+    for (InventoryCell* c : _inventoryClothCells) {
+        const Item& it = c->item;
+        _totalStatsCloth.Health += it.Stats.Health;
+        _totalStatsCloth.Attack += it.Stats.Attack;
+        _totalStatsCloth.Defense += it.Stats.Defense;
+        _totalStatsCloth.Speed += it.Stats.Speed;
+        _totalStatsCloth.TotalCombatPower += it.Stats.TotalCombatPower;
+        _totalAttributesCloth.Vampirism += it.AdditionalAttributes.Vampirism;
+        _totalAttributesCloth.CritChance += it.AdditionalAttributes.CritChance;
+    }
+
+    int strongest = 0;
+    for (int i = 1; i < int(_inventoryWeaponCells.size()); ++i)
+        if (_inventoryWeaponCells[size_t(i)]->item.Stats.TotalCombatPower >
+            _inventoryWeaponCells[size_t(strongest)]->item.Stats.TotalCombatPower)
+            strongest = i;
+    _currentWeapon = strongest;
+
+    _totalStatsWithStrongWeapon = ItemStats();
+    _totalStatsWithStrongWeapon.Attack = _totalStatsCloth.Attack;
+    _totalStatsWithStrongWeapon.Defense = _totalStatsCloth.Defense;
+    _totalStatsWithStrongWeapon.Health = _totalStatsCloth.Health;
+    _totalStatsWithStrongWeapon.Speed = _totalStatsCloth.Speed;
+    _totalStatsWithStrongWeapon.TotalCombatPower = _totalStatsCloth.TotalCombatPower;
+    _totalAttributesWithStrongWeapon = AdditionalAttributes(_totalAttributesCloth.CritChance, _totalAttributesCloth.Vampirism);
+    if (!_inventoryWeaponCells.empty()) {
+        const Item& w = _inventoryWeaponCells[size_t(_currentWeapon)]->item;
+        if (_skinViewer) _skinViewer->UpdateWeapon(w);
+        _totalStatsWithStrongWeapon.Health += w.Stats.Health;
+        _totalStatsWithStrongWeapon.Attack += w.Stats.Attack;
+        _totalStatsWithStrongWeapon.Defense += w.Stats.Defense;
+        _totalStatsWithStrongWeapon.Speed += w.Stats.Speed;
+        _totalStatsWithStrongWeapon.TotalCombatPower += w.Stats.TotalCombatPower;
+        _totalAttributesWithStrongWeapon.Vampirism += w.AdditionalAttributes.Vampirism;
+        _totalAttributesWithStrongWeapon.CritChance += w.AdditionalAttributes.CritChance;
+    }
+    if (_statsUI) {
+        const ItemStats& t = _totalStatsWithStrongWeapon;
+        _statsUI->Set(t.Health, t.Attack, t.Defense, t.Speed, engine::SaturateToInt(t.TotalCombatPower));
+    }
+}
+
+void Inventory::ChangeWeapon(int step) {
+    int n = int(_inventoryWeaponCells.size());
+    if (n == 0) return;
+    _currentWeapon = ((_currentWeapon + step) % n + n) % n;
+}
+
+Item Inventory::GetWeakWeapon(float obtainedPower) {
+    (void)obtainedPower;
+    if (_inventoryWeaponCells.empty()) return Item();
+    int weakest = 0;
+    for (int i = 1; i < int(_inventoryWeaponCells.size()); ++i)
+        if (_inventoryWeaponCells[size_t(i)]->item.Stats.TotalCombatPower <
+            _inventoryWeaponCells[size_t(weakest)]->item.Stats.TotalCombatPower)
+            weakest = i;
+    _currentWeapon = weakest;
+    return _inventoryWeaponCells[size_t(weakest)]->item;
+}
