@@ -1,0 +1,201 @@
+#include "engine/render/Mesh.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+std::atomic<uint64_t> s_nextMeshId{1};
+
+struct Builder {
+    std::vector<MeshVertex> v;
+    std::vector<uint32_t> i;
+    uint32_t Add(const glm::vec3& p, const glm::vec3& n) {
+        v.push_back({p, n, glm::vec4(1.0f)});
+        return uint32_t(v.size() - 1);
+    }
+    void Tri(uint32_t a, uint32_t b, uint32_t c) { i.insert(i.end(), {a, b, c}); }
+    void QuadFace(const glm::vec3& c, const glm::vec3& u, const glm::vec3& w, const glm::vec3& n) {
+        // Corners c ± u ± w, wound counter-clockwise seen from n.
+        uint32_t a = Add(c - u - w, n), b = Add(c + u - w, n), d = Add(c + u + w, n), e = Add(c - u + w, n);
+        if (glm::dot(glm::cross(u, w), n) >= 0.0f) {
+            Tri(a, b, d);
+            Tri(a, d, e);
+        } else {
+            Tri(a, d, b);
+            Tri(a, e, d);
+        }
+    }
+};
+
+void Box(Builder& b) {
+    const glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int a = 0; a < 3; ++a)
+        for (float s : {1.0f, -1.0f}) {
+            glm::vec3 n = axes[a] * s;
+            b.QuadFace(n * 0.5f, axes[(a + 1) % 3] * 0.5f, axes[(a + 2) % 3] * 0.5f, n);
+        }
+}
+
+// A surface of revolution around Y from a profile of (radius, y, normal) points.
+void Lathe(Builder& b, const std::vector<std::array<float, 4>>& profile, int segments) {
+    uint32_t base = uint32_t(b.v.size());
+    for (const auto& p : profile) {
+        for (int s = 0; s <= segments; ++s) {
+            float a = float(s) / float(segments) * glm::two_pi<float>();
+            float ca = std::cos(a), sa = std::sin(a);
+            glm::vec3 pos(p[0] * ca, p[1], p[0] * sa);
+            glm::vec3 n(p[2] * ca, p[3], p[2] * sa);
+            float len = glm::length(n);
+            b.Add(pos, len > 0.0f ? n / len : glm::vec3(0, 1, 0));
+        }
+    }
+    uint32_t ring = uint32_t(segments + 1);
+    for (size_t r = 0; r + 1 < profile.size(); ++r)
+        for (int s = 0; s < segments; ++s) {
+            uint32_t a = base + uint32_t(r) * ring + uint32_t(s), c = a + ring;
+            // Profiles run bottom to top, so this winding faces outward.
+            b.Tri(a, c, a + 1);
+            b.Tri(a + 1, c, c + 1);
+        }
+}
+
+void Disc(Builder& b, float y, float radius, bool up, int segments) {
+    glm::vec3 n(0, up ? 1.0f : -1.0f, 0);
+    uint32_t centre = b.Add({0, y, 0}, n);
+    uint32_t first = uint32_t(b.v.size());
+    for (int s = 0; s <= segments; ++s) {
+        float a = float(s) / float(segments) * glm::two_pi<float>();
+        b.Add({radius * std::cos(a), y, radius * std::sin(a)}, n);
+    }
+    for (int s = 0; s < segments; ++s) {
+        if (up)
+            b.Tri(centre, first + uint32_t(s) + 1, first + uint32_t(s));
+        else
+            b.Tri(centre, first + uint32_t(s), first + uint32_t(s) + 1);
+    }
+}
+
+void Hemisphere(std::vector<std::array<float, 4>>& profile, float radius, float centreY, bool top, int rings) {
+    for (int r = 0; r <= rings; ++r) {
+        float t = float(r) / float(rings);
+        float phi = top ? t * glm::half_pi<float>() : -glm::half_pi<float>() + t * glm::half_pi<float>();
+        float c = std::cos(phi), s = std::sin(phi);
+        profile.push_back({radius * c, centreY + radius * s, c, s});
+    }
+}
+
+Mesh Make(PrimitiveType type) {
+    Builder b;
+    const int seg = 24;
+    switch (type) {
+        case PrimitiveType::Box:
+            Box(b);
+            break;
+        case PrimitiveType::Sphere: {
+            std::vector<std::array<float, 4>> profile;
+            for (int r = 0; r <= 12; ++r) {
+                float phi = -glm::half_pi<float>() + float(r) / 12.0f * glm::pi<float>();
+                profile.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)});
+            }
+            Lathe(b, profile, seg);
+            break;
+        }
+        case PrimitiveType::Capsule: {
+            std::vector<std::array<float, 4>> profile;
+            Hemisphere(profile, 0.5f, -0.5f, false, 6);
+            Hemisphere(profile, 0.5f, 0.5f, true, 6);
+            Lathe(b, profile, seg);
+            break;
+        }
+        case PrimitiveType::Cylinder:
+            Lathe(b, {{0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f}}, seg);
+            Disc(b, 1.0f, 0.5f, true, seg);
+            Disc(b, -1.0f, 0.5f, false, seg);
+            break;
+        case PrimitiveType::Plane:
+            b.QuadFace({0, 0, 0}, {5, 0, 0}, {0, 0, 5}, {0, 1, 0});
+            break;
+        case PrimitiveType::Cone: {
+            // Slant normal of a cone with radius 0.5 and height 1.
+            float ny = 0.5f, nr = 1.0f;
+            Lathe(b, {{0.5f, 0.0f, nr, ny}, {0.0f, 1.0f, nr, ny}}, seg);
+            Disc(b, 0.0f, 0.5f, false, seg);
+            break;
+        }
+        case PrimitiveType::Quad:
+            b.QuadFace({0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1});
+            break;
+    }
+    return Mesh(ToString(type), std::move(b.v), std::move(b.i));
+}
+}  // namespace
+
+const char* ToString(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Box: return "Box";
+        case PrimitiveType::Sphere: return "Sphere";
+        case PrimitiveType::Capsule: return "Capsule";
+        case PrimitiveType::Cylinder: return "Cylinder";
+        case PrimitiveType::Plane: return "Plane";
+        case PrimitiveType::Cone: return "Cone";
+        case PrimitiveType::Quad: return "Quad";
+    }
+    return "Unknown";
+}
+
+Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices)
+    : _name(std::move(name)), _vertices(std::move(vertices)), _indices(std::move(indices)), _id(s_nextMeshId++) {
+    ComputeBounds();
+}
+
+void Mesh::ComputeBounds() {
+    if (_vertices.empty()) return;
+    _min = _max = _vertices.front().position;
+    for (const auto& v : _vertices) {
+        _min = glm::min(_min, v.position);
+        _max = glm::max(_max, v.position);
+    }
+}
+
+std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
+    static std::array<std::shared_ptr<const Mesh>, 7> cache;
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    auto& slot = cache[size_t(type)];
+    if (!slot) slot = std::make_shared<const Mesh>(Make(type));
+    return slot;
+}
+
+std::shared_ptr<const Mesh> Mesh::Compose(std::string name, const std::vector<Part>& parts) {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;
+    for (const Part& part : parts) {
+        auto prim = Primitive(part.type);
+        uint32_t base = uint32_t(vertices.size());
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(part.transform)));
+        for (const MeshVertex& v : prim->Vertices()) {
+            MeshVertex out;
+            out.position = glm::vec3(part.transform * glm::vec4(v.position, 1.0f));
+            glm::vec3 n = normalMatrix * v.normal;
+            out.normal = glm::length(n) > 0.0f ? glm::normalize(n) : v.normal;
+            out.color = part.color;
+            vertices.push_back(out);
+        }
+        bool mirrored = glm::determinant(glm::mat3(part.transform)) < 0.0f;
+        const auto& src = prim->Indices();
+        for (size_t k = 0; k + 2 < src.size(); k += 3) {
+            indices.push_back(base + src[k]);
+            indices.push_back(base + src[mirrored ? k + 2 : k + 1]);
+            indices.push_back(base + src[mirrored ? k + 1 : k + 2]);
+        }
+    }
+    return std::make_shared<const Mesh>(std::move(name), std::move(vertices), std::move(indices));
+}
+
+}  // namespace engine

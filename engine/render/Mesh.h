@@ -1,0 +1,63 @@
+#pragma once
+// Triangle meshes: the primitives the game's scenery and characters are made of, and meshes
+// composed of several primitives placed by a matrix each.
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Color.h"
+
+namespace engine {
+
+enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane, Cone, Quad };
+const char* ToString(PrimitiveType type);
+
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec4 color{1.0f};  // multiplied with the material colour; composed meshes tint their parts
+};
+
+class Mesh {
+public:
+    Mesh() = default;
+    Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices);
+
+    const std::string& Name() const { return _name; }
+    const std::vector<MeshVertex>& Vertices() const { return _vertices; }
+    const std::vector<uint32_t>& Indices() const { return _indices; }
+    // Axis-aligned bounds in mesh space.
+    glm::vec3 BoundsMin() const { return _min; }
+    glm::vec3 BoundsMax() const { return _max; }
+    // Changes each time a mesh is made, so a backend can key its GPU buffers on it.
+    uint64_t Id() const { return _id; }
+
+    // Unit-sized primitives centred on the origin: box 1x1x1, sphere diameter 1, capsule and
+    // cylinder height 2 (diameter 1) along Y, plane 10x10 in XZ facing +Y, cone height 1 with base
+    // diameter 1 at y = 0, quad 1x1 in XY facing -Z. Shared, made once.
+    static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
+
+    struct Part {
+        PrimitiveType type;
+        glm::mat4 transform{1.0f};
+        Color color{1.0f};
+    };
+    // One mesh from several primitives, each placed by its matrix and tinted by its colour.
+    static std::shared_ptr<const Mesh> Compose(std::string name, const std::vector<Part>& parts);
+
+private:
+    void ComputeBounds();
+    std::string _name;
+    std::vector<MeshVertex> _vertices;
+    std::vector<uint32_t> _indices;
+    glm::vec3 _min{0.0f};
+    glm::vec3 _max{0.0f};
+    uint64_t _id = 0;
+};
+
+using MeshRef = std::shared_ptr<const Mesh>;
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include "engine/core/GameObject.h"
+#include "engine/render/RenderQueue.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+
+namespace engine {
+
+void RenderQueue::Clear() {
+    opaque.clear();
+    transparent.clear();
+    billboards.clear();
+    ribbons.clear();
+}
+
+void RenderQueue::Build(const Scene& scene, const Camera& camera) {
+    Clear();
+    view = camera.ViewMatrix();
+    projection = camera.ProjectionMatrix();
+    cameraPosition = camera.transform().Position();
+    clearColor = camera.backgroundColor;
+    glm::vec3 forward = camera.transform().Forward();
+    auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - cameraPosition, forward); };
+
+    if (Light* light = Light::Main(scene)) {
+        lighting.direction = light->Direction();
+        lighting.color = light->color;
+        lighting.intensity = light->intensity;
+        lighting.ambient = light->ambient;
+    }
+
+    for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
+        if (!r->IsVisible()) continue;
+        const MaterialRef& m = r->GetMaterial();
+        MeshDraw d;
+        d.mesh = r->GetMesh().get();
+        d.model = r->ModelMatrix();
+        d.color = r->GetColor();
+        if (m) {
+            d.emission = m->emission;
+            d.blend = m->blend;
+            d.unlit = m->unlit;
+            d.doubleSided = m->doubleSided;
+        }
+        glm::vec3 centre = glm::vec3(d.model * glm::vec4((d.mesh->BoundsMin() + d.mesh->BoundsMax()) * 0.5f, 1.0f));
+        d.viewDepth = depthOf(centre);
+        // A colour with alpha below one needs blending even on an opaque material.
+        if (d.blend == BlendMode::Opaque && d.color.a < 0.999f) d.blend = BlendMode::Transparent;
+        if (d.blend == BlendMode::Opaque)
+            opaque.push_back(d);
+        else
+            transparent.push_back(d);
+    }
+
+    for (ParticleSystem* ps : scene.FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
+        if (ps->drawnByInterface) continue;
+        BlendMode blend = ps->material ? ps->material->blend : BlendMode::Additive;
+        Color tint = ps->material ? ps->material->color : Colors::White;
+        for (const Particle& p : ps->Particles()) {
+            BillboardDraw b;
+            b.center = ps->ParticleWorldPosition(p);
+            b.size = p.size;
+            b.color = p.color * tint;
+            b.blend = blend;
+            b.viewDepth = depthOf(b.center);
+            billboards.push_back(b);
+        }
+    }
+
+    for (LineRenderer* l : scene.FindObjectsOfType<LineRenderer>()) {
+        if (!l->IsActiveAndEnabled() || l->PositionCount() < 2) continue;
+        RibbonDraw r;
+        r.points = l->WorldPoints();
+        size_t n = r.points.size();
+        for (size_t i = 0; i < n; ++i) {
+            float t = n > 1 ? float(i) / float(n - 1) : 0.0f;
+            r.widths.push_back(l->startWidth + (l->endWidth - l->startWidth) * t);
+            r.colors.push_back(l->colorGradient.Evaluate(t));
+        }
+        r.viewDepth = depthOf(r.points[n / 2]);
+        ribbons.push_back(std::move(r));
+    }
+
+    for (TrailRenderer* tr : scene.FindObjectsOfType<TrailRenderer>()) {
+        if (!tr->IsActiveAndEnabled() || tr->Points().size() < 2) continue;
+        RibbonDraw r;
+        const auto& pts = tr->Points();
+        size_t n = pts.size();
+        for (size_t i = 0; i < n; ++i) {
+            // Newest point last: t runs from the head (0) to the tail (1).
+            float t = n > 1 ? 1.0f - float(i) / float(n - 1) : 0.0f;
+            r.points.push_back(pts[i].position);
+            r.widths.push_back(tr->startWidth + (tr->endWidth - tr->startWidth) * t);
+            r.colors.push_back(tr->colorGradient.Evaluate(t));
+        }
+        r.viewDepth = depthOf(r.points[n / 2]);
+        ribbons.push_back(std::move(r));
+    }
+
+    // Opaque front to back (fewer overdrawn pixels); blended back to front.
+    std::stable_sort(opaque.begin(), opaque.end(), [](auto& a, auto& b) { return a.viewDepth < b.viewDepth; });
+    std::stable_sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.viewDepth > b.viewDepth; });
+    std::stable_sort(billboards.begin(), billboards.end(), [](auto& a, auto& b) { return a.viewDepth > b.viewDepth; });
+    std::stable_sort(ribbons.begin(), ribbons.end(), [](auto& a, auto& b) { return a.viewDepth > b.viewDepth; });
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// Text placed in the world and turned to face the camera (floating damage numbers, labels).
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/render/Color.h"
+
+namespace engine {
+
+class WorldText : public Component {
+public:
+    std::string text;
+    Color color{1.0f};
+    Color outlineColor{0.0f, 0.0f, 0.0f, 0.8f};
+    float fontSize = 0.5f;  // world units per line
+    bool bold = true;
+    bool faceCamera = true;
+    // Drawn through the interface layer at the projected point, so text stays crisp.
+    int sortingOrder = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// Engine-internal: how graphics add their shapes to the interface draw list. Graphics give
+// coordinates in their own rectangle's space (reference units, y up); the context maps them
+// through the element's world matrix to screen pixels and flips to the draw list's y-down space.
+#include <glm/glm.hpp>
+
+#include <string_view>
+
+#include "engine/render/Color.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Rect.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace engine::ui {
+
+class UiDrawContext {
+public:
+    UiDrawContext(ImDrawList& list, int screenHeight) : _list(list), _screenHeight(float(screenHeight)) {}
+
+    // Set by the renderer before each element.
+    void Begin(const glm::mat4& localToScreen, float alpha);
+    float Alpha() const { return _alpha; }
+    // Screen pixels per local unit (for text sizes).
+    float Scale() const { return _scale; }
+
+    // A sprite region (uv in [0, 1] of the sprite) over a local rectangle.
+    void Quad(const Rect& rect, const Sprite* sprite, const glm::vec2& uv0, const glm::vec2& uv1, const Color& color);
+    // An arbitrary convex polygon as a triangle fan (local points, uv in sprite space).
+    void Fan(const glm::vec2* points, const glm::vec2* uvs, int count, const Sprite* sprite, const Color& color);
+    // A nine-sliced sprite.
+    void Sliced(const Rect& rect, const Sprite& sprite, float pixelsPerUnit, const Color& color);
+    // Text laid out in the rectangle.
+    struct TextLayout {
+        TextAnchor alignment;
+        bool wrap;
+        float lineSpacing;
+        Color outline;
+    };
+    void TextRuns(const Rect& rect, const std::vector<TextRun>& runs, const TextLayout& layout);
+
+    ImDrawList& List() { return _list; }
+    glm::vec2 ToScreen(const glm::vec2& local) const;  // y-down pixels
+
+private:
+    void SetTexture(const Sprite* sprite);
+    ImDrawList& _list;
+    float _screenHeight;
+    glm::mat4 _matrix{1.0f};
+    float _alpha = 1.0f;
+    float _scale = 1.0f;
+    int _page = -2;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,89 @@
+#include "engine/core/GameObject.h"
+#include "engine/ui/UiLayout.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+namespace {
+struct Walker {
+    std::vector<UiDrawItem>& out;
+    int screenW, screenH;
+
+    void Visit(RectTransform& rt, const Rect& parentRect, int order, float alpha, bool blocks, bool interactable,
+               bool isRoot) {
+        GameObject& o = rt.gameObject();
+        if (auto* fitter = o.GetComponent<ContentSizeFitter>()) fitter->Fit();
+        if (!isRoot) rt.ApplyLayout(parentRect);
+        if (auto* canvas = o.GetComponent<Canvas>(); canvas && !isRoot) {
+            if (!canvas->Enabled()) return;
+            order = canvas->EffectiveSortingOrder();
+        }
+        if (auto* group = o.GetComponent<CanvasGroup>(); group && group->Enabled()) {
+            if (group->ignoreParentGroups) {
+                alpha = 1.0f;
+                blocks = true;
+                interactable = true;
+            }
+            alpha *= group->alpha;
+            blocks = blocks && group->blocksRaycasts;
+            interactable = interactable && group->interactable;
+        }
+        Rect rect = rt.GetRect();
+        if (auto* layout = o.GetComponent<LayoutGroup>(); layout && layout->Enabled()) layout->Arrange(rt, rect);
+        for (auto* g : o.GetComponents<Graphic>())
+            if (g->Enabled()) out.push_back({g, order, alpha, blocks, interactable});
+        for (Transform* child : o.transform().Children()) {
+            GameObject& c = child->gameObject();
+            if (!c.ActiveSelf() || c.IsDestroyed()) continue;
+            if (auto* crt = c.GetComponent<RectTransform>())
+                Visit(*crt, rect, order, alpha, blocks, interactable, false);
+        }
+    }
+};
+}  // namespace
+
+std::vector<UiDrawItem> UiLayout::Update(Scene& scene, int screenWidth, int screenHeight) {
+    std::vector<UiDrawItem> out;
+    std::vector<Canvas*> roots;
+    for (Canvas* c : scene.FindObjectsOfType<Canvas>())
+        if (c->IsRootCanvas() && c->IsActiveAndEnabled()) roots.push_back(c);
+    // Higher sorting orders draw later (on top); equal orders keep scene order.
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    Walker w{out, screenWidth, screenHeight};
+    for (Canvas* c : roots) {
+        RectTransform* rt = c->Rect();
+        if (!rt) continue;
+        if (c->renderMode == RenderMode::ScreenSpaceOverlay) {
+            float s = Canvas::ComputeScaleFactor(c->scaleMode, c->referenceResolution, c->matchWidthOrHeight,
+                                                 c->constantScaleFactor, screenWidth, screenHeight);
+            Transform& t = c->transform();
+            glm::vec3 pos(float(screenWidth) * 0.5f, float(screenHeight) * 0.5f, 0.0f);
+            if (t.LocalPosition() != pos) t.SetLocalPosition(pos);
+            if (t.LocalScale() != glm::vec3(s)) t.SetLocalScale(glm::vec3(s));
+            if (t.LocalRotation() != glm::quat(1, 0, 0, 0)) t.SetLocalRotation(glm::quat(1, 0, 0, 0));
+            rt->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
+            rt->SetPivot(glm::vec2(0.5f));
+            rt->SetSizeDelta(glm::vec2(float(screenWidth), float(screenHeight)) / s);
+            rt->SetAnchoredPosition(glm::vec2(0.0f));
+        } else if (c->transform().LocalScale() != glm::vec3(c->worldScale)) {
+            c->transform().SetLocalScale(glm::vec3(c->worldScale));
+        }
+        rt->ApplyRootLayout();
+        w.Visit(*rt, rt->GetRect(), c->SortingOrder(), 1.0f, true, true, true);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const UiDrawItem& a, const UiDrawItem& b) { return a.sortingOrder < b.sortingOrder; });
+    return out;
+}
+
+}  // namespace engine::ui
