@@ -87,6 +87,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     auto* save = services->AddComponent<SaveManager>();
     auto* bank = services->AddComponent<Bank>();
     auto* icons = services->AddComponent<Icons>();
+    icons->LoadFile((config.dataDir / "icons.json").string());
     auto* installer = services->AddComponent<ServiceInstaller>();
 
     auto* managers = scene.CreateGameObject("Managers", root);
