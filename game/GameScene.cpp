@@ -35,7 +35,11 @@
 #include "UI/CanvasSwitcher.h"
 #include "UI/RateUs.h"
 #include "UI/UIFactory.h"
+#include "UI/Screens.h"
+#include "Vibration.h"
+#include "engine/audio/Audio.h"
 #include "Veskar/AdsManager.h"
+#include "engine/ui/EventSystem.h"
 
 using engine::GameObject;
 using engine::Scene;
@@ -129,6 +133,25 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     auto* uiFactory = Manager<UIFactory>(scene, m, "UIFactory");
     auto* touch = Manager<TouchControls>(scene, m, "TouchControls");
 
+    // The interface: canvases made from their templates and handed to the shell's managers.
+    RegisterScreenTemplates(config.dataDir);
+    GameCanvases canvases = BuildGameCanvases(scene, root);
+    refs.canvases = canvases;
+    bank->SetStatusBar(canvases.statusBar.statusBar);
+    gm->_canvasSwitcher->SetCanvases(canvases.lobby.canvas, canvases.battle.canvas, canvases.shop.canvas,
+                                     canvases.statusBar.canvas);
+    uiFactory->SetCanvasParent(canvases.popups ? &canvases.popups->transform() : nullptr);
+    uiFactory->SetPrefabs(LoadPopupPrefabs(config.dataDir));
+    gm->_settings->SetButton(canvases.lobby.settingsButton);
+    gm->_settings->SetAudioCurve(Settings::LoadAudioCurve(config.dataDir / "settings.json"));
+    if (engine::ui::Button* battleButton = canvases.lobby.battleButton) {
+        engine::Handle<LobbyController> lobby(gm->_lobbyController);
+        battleButton->onClick.AddListener([lobby] {
+            if (LobbyController* l = lobby.Get()) l->battleButton.Invoke();
+        });
+    }
+    engine::ui::EventSystem::Of(scene);
+
     installer->_saveManager = save;
     installer->_gameManager = gm;
     installer->_icons = icons;
@@ -183,4 +206,6 @@ void ResetGameStatics() {
     QuestManager::instance.Reset();
     Veskar::AdsManager::Instance.Reset();
     Veskar::AdsManager::OnAdsManagerInitialized.Clear();
+    Vibration::ResetForTests();
+    engine::Audio::Reset();
 }

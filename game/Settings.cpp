@@ -1,11 +1,15 @@
 #include "Settings.h"
 
 #include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "Audio/AudioManager.h"
 #include "SaveManager.h"
 #include "SharedData.h"
 #include "UI/RateUs.h"
+#include "UI/SettingsPanel.h"
 #include "UI/UIFactory.h"
 #include "engine/core/Log.h"
 
@@ -22,7 +26,10 @@ void Settings::Init(engine::AudioMixerPtr audioMixer, RateUs* rateUs) {
     else
         engine::Log::Error("Settings.Init: the save store is not initialised; the defaults stay.");
     SharedData::Vibrate = _vibro;
-    _initialised = true;
+    if (engine::ui::Button* b = button.Get(); b && !_bound) {
+        b->onClick.AddListener(this, &Settings::OnClickSettings);
+        _bound = true;
+    }
 }
 
 void Settings::Start() {
@@ -69,8 +76,35 @@ void Settings::OnClickSettings() {
         engine::Log::Error("Settings.OnClickSettings: no popup factory was injected.");
         return;
     }
-    _uiFactory->CreatePopup(PopupsName::Settings, [this](IPopup*) {}, true, false);
+    engine::Handle<Settings> self(this);
+    _uiFactory->CreatePopup(
+        PopupsName::Settings,
+        [self](IPopup* popup) {
+            Settings* s = self.Get();
+            if (auto* panel = dynamic_cast<SettingsPanel*>(popup); panel && s)
+                panel->Show(s, s->_rateUs.Get(), s->_musicValue, s->_soundsValue, s->_vibro);
+        },
+        true, false);
     if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlaySound(Sound::ButtonClick, false);
 }
 
-void Settings::OnDestroy() {}
+void Settings::OnDestroy() {
+    if (engine::ui::Button* b = button.Get(); b && _bound) b->onClick.RemoveListener(this, &Settings::OnClickSettings);
+    _bound = false;
+}
+
+engine::AnimationCurve Settings::LoadAudioCurve(const std::filesystem::path& settingsFile) {
+    std::ifstream in(settingsFile);
+    nlohmann::json data = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    std::vector<engine::AnimationCurve::Key> keys;
+    if (data.is_object() && data.contains("audioCurve") && data["audioCurve"].is_array())
+        for (const auto& k : data["audioCurve"])
+            if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number())
+                keys.push_back({k[0].get<float>(), k[1].get<float>()});
+    if (keys.empty()) {
+        engine::Log::Error("Settings.LoadAudioCurve: {0} has no \"audioCurve\" keys; the volume follows the slider.",
+                           settingsFile.string());
+        return engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    }
+    return engine::AnimationCurve(std::move(keys));
+}

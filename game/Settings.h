@@ -1,12 +1,14 @@
 #pragma once
 // The player's music and sound volumes and the vibration switch: saved, put on the mixer in
 // decibels, and the settings popup opened from the lobby's settings button.
+#include <filesystem>
 #include <string>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Injector.h"
+#include "engine/ui/Button.h"
 
 class UIFactory;
 class RateUs;
@@ -16,8 +18,9 @@ public:
     void InjectDependencies(engine::Injector& injector) override;
     void Construct(UIFactory* uiFactory) { _uiFactory = uiFactory; }
 
-    // Scene data: the slider response curve.
+    // Scene data: the slider response curve and the lobby's settings button.
     void SetAudioCurve(engine::AnimationCurve curve) { _audioCurve = std::move(curve); }
+    void SetButton(engine::ui::Button* settingsButton) { button = settingsButton; }
 
     void Init(engine::AudioMixerPtr audioMixer, RateUs* rateUs);
     void ChangeMusic(float volume, bool needSave);
@@ -37,6 +40,9 @@ public:
     static float MusicDecibels(float curveValue);
     static float SoundsDecibels(float curveValue);
 
+    // The "audioCurve" keys of data/settings.json; a straight line from 0 to 1 when missing.
+    static engine::AnimationCurve LoadAudioCurve(const std::filesystem::path& settingsFile);
+
     void Start() override;
     void OnDestroy() override;
 
@@ -53,5 +59,6 @@ private:
     bool _vibro = true;
     UIFactory* _uiFactory = nullptr;  // bound for the scene's lifetime
     engine::Handle<RateUs> _rateUs;
-    bool _initialised = false;
+    engine::Handle<engine::ui::Button> button;
+    bool _bound = false;
 };
