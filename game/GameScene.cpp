@@ -103,6 +103,12 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     gm->_adViewer = Manager<AdViewer>(scene, m, "AdViewer");
     gm->_rateUs = Manager<RateUs>(scene, m, "RateUs");
     gm->_cameraController = Manager<CameraController>(scene, m, "CameraController");
+    {
+        std::ifstream in(config.dataDir / "cameras.json");
+        nlohmann::json cameras = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json::object();
+        if (cameras.is_discarded()) cameras = nlohmann::json::object();
+        gm->_cameraController->BuildRig(cameras);
+    }
     gm->_lobbyController = Manager<LobbyController>(scene, m, "LobbyController");
     gm->_battleController = Manager<BattleController>(scene, m, "BattleController");
     gm->_questManager = Manager<QuestManager>(scene, m, "QuestManager");
