@@ -1,5 +1,6 @@
 #include "GlobalTimerTick.h"
 
+#include "engine/core/Reactive.h"
 #include "engine/core/Time.h"
 
 void GlobalTimerTick::Init() {
@@ -8,12 +9,12 @@ void GlobalTimerTick::Init() {
 }
 
 void GlobalTimerTick::StartTimer() {
+    _disposable.Clear();
     _timerCountdown = globalTickInSeconds;
-    _running = true;
+    engine::Observable::EveryUpdate().Subscribe([this](int64_t) { OnFrame(); }).AddTo(_disposable);
 }
 
-void GlobalTimerTick::Update() {
-    if (!_running) return;
+void GlobalTimerTick::OnFrame() {
     _timerCountdown -= engine::Time::DeltaTime();
     if (_timerCountdown <= 0.0f) {
         Tick();
@@ -33,6 +34,6 @@ void GlobalTimerTick::Tick() {
 }
 
 void GlobalTimerTick::OnDestroy() {
-    _running = false;
+    _disposable.Dispose();
     if (Instance.Get() == this || !Instance) Instance.Reset();
 }

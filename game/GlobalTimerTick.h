@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/CompositeDisposable.h"
 #include "engine/core/Event.h"
 
 class GlobalTimerTick : public engine::Component {
@@ -39,7 +40,6 @@ public:
     }
     size_t TimerCount() const { return _timers.size(); }
 
-    void Update() override;
     void OnDestroy() override;
 
     static constexpr float globalTickInSeconds = 1.0f;
@@ -51,9 +51,10 @@ private:
         std::function<void()> fn;
     };
     void StartTimer();
+    void OnFrame();
     void Tick();
 
     std::vector<Timer> _timers;
     float _timerCountdown = 0.0f;
-    bool _running = false;
+    engine::CompositeDisposable _disposable;
 };

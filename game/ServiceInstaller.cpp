@@ -6,11 +6,15 @@
 #include "ScriptableObject/Icons.h"
 #include "engine/core/Injector.h"
 #include "engine/core/Log.h"
+#include "engine/core/Tweens.h"
 #include "engine/platform/Application.h"
 
 void ServiceInstaller::InjectDependencies(engine::Injector& injector) { injector.Call(this, &ServiceInstaller::Construct); }
 
-void ServiceInstaller::Awake() { InitializeServices(); }
+void ServiceInstaller::Awake() {
+    engine::Tweens::Of(GetScene()).Init();
+    InitializeServices();
+}
 
 void ServiceInstaller::InitializeServices() {
     if (_saveManager) _saveManager->Init();

@@ -1,7 +1,9 @@
 #pragma once
 // A piece of behaviour attached to a scene object. The engine calls the hooks below; each call is
 // guarded so that an exception is logged with its origin and the frame goes on.
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -31,6 +33,20 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // Which frame hooks T overrides. A hook that cannot be inspected (private, ambiguous) counts as
+    // overridden, so the answer errs on calling too often.
+    template <class T>
+    static constexpr uint8_t FrameCallbacksOf() {
+        uint8_t f = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+            f |= CallsUpdate;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+            f |= CallsLateUpdate;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+            f |= CallsFixedUpdate;
+        return f;
+    }
+
     // Runs the routine at once up to its first wait; it then resumes at the frame's timer point.
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
@@ -56,10 +72,15 @@ public:
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnApplicationFocus(bool) {}
 
+    // Which of the per-frame hooks a component type overrides, so that the frame visits only those.
+    enum FrameCallbacks : uint8_t { CallsUpdate = 1, CallsLateUpdate = 2, CallsFixedUpdate = 4, CallsAll = 7 };
+
 private:
     friend class GameObject;
     friend class Scene;
     GameObject* _gameObject = nullptr;
+    uint8_t _frameCallbacks = CallsAll;
+    bool _freeing = false;  // freed at this end of frame
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

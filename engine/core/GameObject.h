@@ -40,6 +40,7 @@ public:
     T* AddComponent(A&&... args) {
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = owned.get();
+        raw->_frameCallbacks = Component::FrameCallbacksOf<T>();
         Attach(std::move(owned));
         return raw;
     }

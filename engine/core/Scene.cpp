@@ -43,9 +43,9 @@ Scene::~Scene() {
     s_current = previous == this ? nullptr : previous;
 }
 
-void Scene::Guard(const Component* origin, const char* what, const std::function<void()>& fn) {
+void Scene::LogCallbackException(const Component* origin, const char* what) {
     try {
-        fn();
+        throw;
     } catch (const std::exception& e) {
         Log::Error("{0}.{1} on \"{2}\" threw: {3}", origin ? origin->TypeName() : std::string("?"), what,
                    origin && origin->_gameObject ? origin->gameObject().Path() : std::string("?"), e.what());
@@ -53,6 +53,14 @@ void Scene::Guard(const Component* origin, const char* what, const std::function
         Log::Error("{0}.{1} threw an unknown exception", origin ? origin->TypeName() : std::string("?"), what);
     }
 }
+
+namespace {
+// Whether the frame calls the component's per-frame hooks now; inlined, as it runs for every
+// component every frame.
+inline bool Runs(const Component* c, bool started, bool enabled, const GameObject& go) {
+    return started && enabled && !c->IsDestroyed() && go.ActiveInHierarchy();
+}
+}  // namespace
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
@@ -174,6 +182,9 @@ void Scene::ActivateComponent(Component& c) {
         if (!c._inUpdateList) {
             c._inUpdateList = true;
             _behaviours.push_back(&c);
+            if (c._frameCallbacks & Component::CallsUpdate) _updaters.push_back(&c);
+            if (c._frameCallbacks & Component::CallsLateUpdate) _lateUpdaters.push_back(&c);
+            if (c._frameCallbacks & Component::CallsFixedUpdate) _fixedUpdaters.push_back(&c);
         }
         Guard(&c, "Awake", [&] { c.Awake(); });
     }
@@ -348,10 +359,10 @@ void Scene::Step(float unscaledDt) {
         Time::_fixedAccumulator -= Time::_fixedDelta;
         Time::_fixedTime += Time::_fixedDelta;
         Time::_inFixed = true;
-        size_t n = _behaviours.size();
+        size_t n = _fixedUpdaters.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = _behaviours[i];
-            if (c && c->_started && c->IsActiveAndEnabled()) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+            Component* c = _fixedUpdaters[i];
+            if (Runs(c, c->_started, c->_enabled, *c->_gameObject)) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
         }
         RunHooks(FramePhase::FixedUpdate);
         RunHooks(FramePhase::Physics);
@@ -360,10 +371,10 @@ void Scene::Step(float unscaledDt) {
     if (Time::_fixedAccumulator < 0.0) Time::_fixedAccumulator = 0.0;
 
     RunStarts();
-    size_t n = _behaviours.size();
+    size_t n = _updaters.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = _behaviours[i];
-        if (c && c->_started && c->IsActiveAndEnabled()) Guard(c, "Update", [c] { c->Update(); });
+        Component* c = _updaters[i];
+        if (Runs(c, c->_started, c->_enabled, *c->_gameObject)) Guard(c, "Update", [c] { c->Update(); });
     }
     RunHooks(FramePhase::Update);
 
@@ -372,10 +383,10 @@ void Scene::Step(float unscaledDt) {
     RunHooks(FramePhase::Timers);
     RunHooks(FramePhase::Tweens);
 
-    n = _behaviours.size();
+    n = _lateUpdaters.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = _behaviours[i];
-        if (c && c->_started && c->IsActiveAndEnabled()) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
+        Component* c = _lateUpdaters[i];
+        if (Runs(c, c->_started, c->_enabled, *c->_gameObject)) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
     }
     RunHooks(FramePhase::LateUpdate);
     RunHooks(FramePhase::Camera);
@@ -389,7 +400,7 @@ void Scene::BroadcastApplicationFocus(bool focused) {
     size_t n = _behaviours.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = _behaviours[i];
-        if (c && c->IsActiveAndEnabled()) Guard(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+        if (c->IsActiveAndEnabled()) Guard(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
     }
 }
 
@@ -406,52 +417,82 @@ void Scene::RunDelayedDestroys() {
     }
 }
 
+// Everything freed in one pass is first marked, then dropped from each list in a single sweep, so
+// that freeing many objects does not search the lists once per object.
 void Scene::FreeDestroyed() {
-    if (!_pendingFreeComponents.empty()) {
+    while (!_pendingFreeComponents.empty() || !_pendingFreeObjects.empty()) {
         auto comps = std::move(_pendingFreeComponents);
+        auto objs = std::move(_pendingFreeObjects);
         _pendingFreeComponents.clear();
-        for (Component* c : comps) {
-            GameObject* go = c->_gameObject;
+        _pendingFreeObjects.clear();
+
+        std::vector<GameObject*> marked;
+        for (GameObject* go : objs) {
             if (go->_freed) continue;
-            if (c->_inUpdateList) {
-                auto it = std::find(_behaviours.begin(), _behaviours.end(), c);
-                if (it != _behaviours.end()) *it = nullptr;
-            }
-            auto& v = go->_components;
+            MarkFreed(*go);
+            marked.push_back(go);
+        }
+        // Trees whose parent goes as well are freed with that parent.
+        std::vector<GameObject*> tops;
+        std::vector<Transform*> parents;
+        bool rootsChanged = false;
+        for (GameObject* go : marked) {
+            Transform* p = go->_transform._parent;
+            if (p && p->_gameObject->_freed) continue;
+            tops.push_back(go);
+            if (p)
+                parents.push_back(p);
+            else
+                rootsChanged = true;
+        }
+        std::vector<Component*> loose;
+        for (Component* c : comps) {
+            if (c->_gameObject->_freed || c->_freeing) continue;
+            c->_freeing = true;
+            loose.push_back(c);
+        }
+
+        auto freeing = [](const Component* c) { return c->_freeing; };
+        for (auto* list : {&_behaviours, &_updaters, &_lateUpdaters, &_fixedUpdaters})
+            list->erase(std::remove_if(list->begin(), list->end(), freeing), list->end());
+        if (rootsChanged)
+            _roots.erase(std::remove_if(_roots.begin(), _roots.end(),
+                                        [](const Transform* t) { return t->_gameObject->_freed; }),
+                         _roots.end());
+        std::sort(parents.begin(), parents.end());
+        parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+        for (Transform* p : parents) {
+            auto& v = p->_children;
+            v.erase(std::remove_if(v.begin(), v.end(),
+                                   [](Transform* t) {
+                                       if (!t->_gameObject->_freed) return false;
+                                       t->_parent = nullptr;
+                                       return true;
+                                   }),
+                    v.end());
+        }
+
+        for (Component* c : loose) {
+            auto& v = c->_gameObject->_components;
             v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
                     v.end());
         }
+        for (GameObject* go : tops) FreeTree(go);
     }
-    while (!_pendingFreeObjects.empty()) {
-        auto objs = std::move(_pendingFreeObjects);
-        _pendingFreeObjects.clear();
-        for (GameObject* go : objs) {
-            if (go->_freed) continue;
-            Transform& t = go->_transform;
-            if (t._parent) {
-                t.DetachFromParent();
-            } else {
-                _roots.erase(std::remove(_roots.begin(), _roots.end(), &t), _roots.end());
-            }
-            FreeTree(go);
-        }
-    }
-    _behaviours.erase(std::remove(_behaviours.begin(), _behaviours.end(), nullptr), _behaviours.end());
+}
+
+void Scene::MarkFreed(GameObject& go) {
+    go._freed = true;
+    for (auto& c : go._components) c->_freeing = true;
+    for (Transform* c : go._transform._children) MarkFreed(*c->_gameObject);
 }
 
 void Scene::FreeTree(GameObject* go) {
-    go->_freed = true;
     for (Transform* c : go->_transform._children) {
         c->_parent = nullptr;
-        FreeTree(&c->gameObject());
+        FreeTree(c->_gameObject);
     }
     go->_transform._children.clear();
-    for (auto& c : go->_components) {
-        if (c->_inUpdateList) {
-            auto it = std::find(_behaviours.begin(), _behaviours.end(), c.get());
-            if (it != _behaviours.end()) *it = nullptr;
-        }
-    }
     // Swap-remove from the owning list; the object's memory goes with its unique_ptr.
     size_t index = go->_sceneIndex;
     if (index < _all.size() && _all[index].get() == go) {
@@ -489,6 +530,7 @@ void Scene::StopRoutine(RoutineId id) {
 }
 
 void Scene::StopRoutinesOf(const Component& owner) {
+    if (_routines.empty()) return;
     for (auto& e : _routines)
         if (e->ownerRaw == &owner) e->stopped = true;
 }

@@ -117,7 +117,16 @@ public:
     int RootIndex(const Transform& root) const;
 
     // Calls fn, logging any exception with the origin ("Type.Callback on Path").
-    static void Guard(const Component* origin, const char* what, const std::function<void()>& fn);
+    template <class F>
+    static void Guard(const Component* origin, const char* what, F&& fn) {
+        try {
+            fn();
+        } catch (...) {
+            LogCallbackException(origin, what);
+        }
+    }
+    // Logs the exception being handled; call only from inside a catch block.
+    static void LogCallbackException(const Component* origin, const char* what);
 
 private:
     struct Hook {
@@ -140,13 +149,18 @@ private:
     bool StepRoutine(RoutineEntry& e);
     void RunDelayedDestroys();
     void FreeDestroyed();
+    void MarkFreed(GameObject& object);
     void FreeTree(GameObject* object);
 
     static inline Scene* s_current = nullptr;
 
     std::vector<std::unique_ptr<GameObject>> _all;
     std::vector<Transform*> _roots;
-    std::vector<Component*> _behaviours;  // awoken, not yet freed; null entries compacted
+    std::vector<Component*> _behaviours;  // awoken, not yet freed
+    // The awoken components whose type overrides the hook, in the same order.
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _lateUpdaters;
+    std::vector<Component*> _fixedUpdaters;
     std::vector<Handle<Component>> _pendingStart;
     std::vector<GameObject*> _pendingFreeObjects;
     std::vector<Component*> _pendingFreeComponents;

@@ -1,0 +1,118 @@
+#include "engine/core/FrameStreams.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+FrameStreams::FrameStreams(Scene& scene)
+    : _scene(&scene),
+      _lanes{{FramePhase::Update, {}, {}}, {FramePhase::FixedUpdate, {}, {}}, {FramePhase::Timers, {}, {}}} {
+    for (Lane& lane : _lanes) lane.hook = scene.AddHook(lane.phase, [this, l = &lane] { Run(*l); });
+    _sweepHook = scene.AddHook(FramePhase::EndOfFrame, [this] { Sweep(); });
+}
+
+FrameStreams::~FrameStreams() {
+    for (Lane& lane : _lanes) _scene->RemoveHook(lane.hook);
+    _scene->RemoveHook(_sweepHook);
+    // Captured state may dispose other streams as it goes; let it find empty lanes.
+    std::vector<std::shared_ptr<Entry>> doomed;
+    for (Lane& lane : _lanes) {
+        for (auto& e : lane.entries) doomed.push_back(std::move(e));
+        lane.entries.clear();
+    }
+    auto watched = std::move(_watched);
+    _watched.clear();
+}
+
+FrameStreams* FrameStreams::Of(Scene* scene) {
+    if (!scene) return nullptr;
+    if (auto* s = scene->GetService<FrameStreams>()) return s;
+    return scene->SetService(std::make_unique<FrameStreams>(*scene));
+}
+
+Disposable FrameStreams::Subscribe(FramePhase phase, Tick tick, const char* origin) {
+    FrameStreams* streams = Of(Scene::Current());
+    if (!streams) {
+        Log::Error("{0}: there is no current scene; the stream never emits.", origin);
+        return {};
+    }
+    return streams->Add(phase, std::move(tick), origin);
+}
+
+FrameStreams::Lane* FrameStreams::LaneOf(FramePhase phase) {
+    for (Lane& lane : _lanes)
+        if (lane.phase == phase) return &lane;
+    return nullptr;
+}
+
+Disposable FrameStreams::Add(FramePhase phase, Tick tick, const char* origin) {
+    Lane* lane = LaneOf(phase);
+    if (!lane || !tick) {
+        Log::Error("FrameStreams.Add: phase {0} has no frame stream; nothing is subscribed.", int(phase));
+        return {};
+    }
+    auto entry = std::make_shared<Entry>();
+    entry->tick = std::move(tick);
+    entry->origin = origin;
+    lane->entries.push_back(entry);
+    std::weak_ptr<Entry> weak = entry;
+    return Disposable::Create([weak] {
+        auto e = weak.lock();
+        if (!e) return;
+        e->active = false;
+        // Let go of the captured state now, unless the tick is the one running.
+        if (!e->inCall) e->tick = nullptr;
+    });
+}
+
+void FrameStreams::Watch(const Disposable& disposable) {
+    if (!disposable.IsDisposed()) _watched.push_back(disposable);
+}
+
+size_t FrameStreams::ActiveCount(FramePhase phase) const {
+    for (const Lane& lane : _lanes)
+        if (lane.phase == phase)
+            return size_t(std::count_if(lane.entries.begin(), lane.entries.end(), [](const auto& e) { return e->active; }));
+    return 0;
+}
+
+void FrameStreams::Run(Lane& lane) {
+    const bool sameFrame = lane.phase == FramePhase::Timers;
+    const size_t before = lane.entries.size();
+    for (size_t i = 0; i < (sameFrame ? lane.entries.size() : before); ++i) {
+        std::shared_ptr<Entry> e = lane.entries[i];  // the list may grow while the tick runs
+        if (!e->active) continue;
+        bool keep = true;
+        e->inCall = true;
+        try {
+            keep = e->tick();
+        } catch (const std::exception& ex) {
+            Log::Error("{0}: a subscriber threw: {1}", e->origin, ex.what());
+        } catch (...) {
+            Log::Error("{0}: a subscriber threw an unknown exception", e->origin);
+        }
+        e->inCall = false;
+        if (!keep) e->active = false;
+        if (!e->active) e->tick = nullptr;
+    }
+    auto& v = lane.entries;
+    v.erase(std::remove_if(v.begin(), v.end(), [](const auto& e) { return !e->active; }), v.end());
+}
+
+void FrameStreams::Sweep() {
+    if (_watched.empty()) return;
+    auto watched = std::move(_watched);
+    _watched.clear();
+    for (Disposable& d : watched) {
+        if (d.State()->disposed) continue;
+        if (!d.State()->Alive())
+            d.Dispose();
+        else
+            _watched.push_back(std::move(d));
+    }
+}
+
+}  // namespace engine
