@@ -1,8 +1,145 @@
+// The windowed run: an SDL window with the OpenGL renderer, frames paced at the application's
+// target rate. With --frames N the run is deterministic (fixed frame delta, no pacing), ends after
+// N frames and, with --screenshot FILE, writes the last frame as a PNG.
 #include "GameHost.h"
 #include "engine/core/Log.h"
 
-// Until the window backend is in, the windowed run falls back to a headless one.
+#ifdef GAME_HAS_WINDOW
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "AutomationDriver.h"
+#include "engine/ui/Automation.h"
+
+#include "engine/platform/Application.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/WidgetGallery.h"
+
+namespace {
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+// Frames slower than this (a stall, a debugger) advance the game by this much only.
+constexpr float kMaxFrameDelta = 0.1f;
+}  // namespace
+
+int RunWindowed(GameHost& host) {
+    const AppOptions& o = host.Options();
+    engine::SdlWindow window;
+    if (!window.Open("Dungeon", kWidth, kHeight)) {
+        engine::Log::Error("RunWindowed: no window could be opened; try --headless.");
+        return 3;
+    }
+    auto owned = std::make_unique<engine::GlRenderer>();
+    engine::GlRenderer* gl = owned.get();
+    if (!gl->Init()) return 3;
+    int w = kWidth, h = kHeight;
+    window.DrawableSize(w, h);
+    engine::Screen::SetSize(w, h);
+    gl->SetViewport(w, h);
+    // GAME_WIDGET_GALLERY=1 shows the engine's widget gallery instead of the game (golden images).
+    std::unique_ptr<engine::Scene> gallery;
+    if (const char* g = std::getenv("GAME_WIDGET_GALLERY"); g && *g && *g != '0') {
+        gallery = std::make_unique<engine::Scene>();
+        gallery->MakeCurrent();
+        engine::ui::WidgetGallery::Build(*gallery);
+    }
+    engine::Scene& scene = gallery ? *gallery : host.Scene();
+    engine::RenderSystem::Install(scene, std::move(owned));
+    engine::ui::EventSystem::Of(scene);
+
+    // A script drives the frames itself; the window only shows them (and the screenshots are real).
+    if (!o.automationScript.empty() && !gallery) {
+        AutomationDriver driver(host, std::cout);
+        int code = 0;
+        if (o.automationScript == "-") {
+            code = driver.Run(std::cin);
+        } else {
+            std::ifstream file(o.automationScript);
+            if (!file) {
+                engine::Log::Error("The automation script {0} cannot be read.", o.automationScript);
+                return 2;
+            }
+            code = driver.Run(file);
+        }
+        host.OnQuit();
+        return code;
+    }
+
+    // GAME_WIDGET_DUMP=FILE keeps FILE listing the tappable widgets and where they are, for tests
+    // that click with a real pointer (xdotool).
+    const char* dumpPath = std::getenv("GAME_WIDGET_DUMP");
+    auto dumpWidgets = [&] {
+        std::string tmp = std::string(dumpPath) + ".tmp";
+        {
+            std::ofstream out(tmp, std::ios::trunc);
+            out << engine::ui::Automation(scene).DescribeTappable();
+        }
+        std::error_code ec;
+        std::filesystem::rename(tmp, dumpPath, ec);
+    };
+
+    bool fixedRun = o.frames >= 0;
+    bool timing = std::getenv("GAME_FRAME_TIMING") != nullptr;
+    double renderSeconds = 0.0;
+    engine::SdlWindow::Callbacks callbacks;
+    bool quit = false;
+    callbacks.onQuit = [&] { quit = true; };
+    callbacks.onFocus = [&](bool focused) { host.OnFocus(focused); };
+    callbacks.onResize = [&](int nw, int nh) {
+        engine::Screen::SetSize(nw, nh);
+        gl->SetViewport(nw, nh);
+    };
+    auto last = std::chrono::steady_clock::now();
+    int code = 0;
+    for (int frame = 0; !fixedRun || frame < o.frames; ++frame) {
+        if (!window.PollEvents(scene, callbacks) || quit) break;
+        auto now = std::chrono::steady_clock::now();
+        float dt = fixedRun ? o.fixedDelta : std::min(std::chrono::duration<float>(now - last).count(), kMaxFrameDelta);
+        last = now;
+        auto t0 = std::chrono::steady_clock::now();
+        if (gallery)
+            gallery->Step(dt);
+        else
+            host.StepFrame(dt);
+        if (timing) {
+            // Wait for the GPU (llvmpipe: the CPU) to finish, so the figure is the whole frame.
+            gl->Finish();
+            renderSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        bool lastFrame = fixedRun && frame + 1 == o.frames;
+        if (lastFrame && !o.screenshotPath.empty()) {
+            int pw = 0, ph = 0;
+            std::vector<uint8_t> pixels;
+            if (!gl->ReadPixels(pw, ph, pixels) || !engine::WritePng(o.screenshotPath, pw, ph, pixels)) code = 4;
+            else engine::Log::Info("RunWindowed: wrote {0}.", o.screenshotPath);
+        }
+        window.Swap();
+        if (dumpPath && *dumpPath && frame % 10 == 0) dumpWidgets();
+        if (host.QuitRequested()) break;
+        if (!fixedRun) window.Pace(engine::Application::TargetFrameRate() > 0 ? engine::Application::TargetFrameRate() : 60);
+    }
+    if (timing && o.frames > 0)
+        engine::Log::Info("RunWindowed: {0} frames, {1:.3f} ms a frame on average (step and draw).", o.frames,
+                          renderSeconds * 1000.0 / o.frames);
+    host.OnQuit();
+    return code;
+}
+
+#else
+
+// Built without the window backend: the windowed run falls back to a headless one.
 int RunWindowed(GameHost& host) {
     engine::Log::Warning("No window backend is built in; running headless.");
     return RunHeadless(host);
 }
+
+#endif

@@ -20,12 +20,12 @@ std::vector<Handle<Camera>>& Cameras() {
 float LensSettings::Aspect() const { return aspect > 0.0f ? aspect : Screen::Aspect(); }
 
 glm::mat4 Camera::ViewMatrix() const {
-    // Cameras look along their forward (+Z); the view space of GL looks along -Z.
+    // The world is left-handed (x right, y up, z forward); GL's view space looks along -z. The
+    // flip of z mirrors the winding, so backends treat clockwise triangles as front faces.
     glm::vec3 eye = transform().Position();
-    glm::quat r = transform().Rotation();
-    glm::vec3 forward = r * glm::vec3(0, 0, 1);
-    glm::vec3 up = r * glm::vec3(0, 1, 0);
-    return glm::lookAt(eye, eye + forward, up);
+    glm::mat4 rot = glm::mat4_cast(glm::conjugate(transform().Rotation()));
+    glm::mat4 view = rot * glm::translate(glm::mat4(1.0f), -eye);
+    return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * view;
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {

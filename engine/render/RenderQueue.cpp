@@ -39,7 +39,8 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
         if (!r->IsVisible()) continue;
         const MaterialRef& m = r->GetMaterial();
         MeshDraw d;
-        d.mesh = r->GetMesh().get();
+        d.meshRef = r->GetMesh();
+        d.mesh = d.meshRef.get();
         d.model = r->ModelMatrix();
         d.color = r->GetColor();
         if (m) {

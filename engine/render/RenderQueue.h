@@ -13,6 +13,7 @@ class Scene;
 
 struct MeshDraw {
     const Mesh* mesh = nullptr;
+    MeshRef meshRef;  // keeps the mesh alive for the backend's buffer cache
     glm::mat4 model{1.0f};
     Color color{1.0f};
     Color emission{0.0f};

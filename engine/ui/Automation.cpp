@@ -2,7 +2,10 @@
 #include "engine/ui/Automation.h"
 
 #include "engine/core/Log.h"
+#include <cmath>
+
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -93,11 +96,44 @@ bool Automation::HoldJoystick(float x, float z, int frames) {
 
 std::vector<std::string> Automation::ListTappable() {
     std::vector<std::string> out;
+    for (const Widget& w : ListTappableWidgets()) out.push_back(w.path);
+    return out;
+}
+
+std::vector<Automation::Widget> Automation::ListTappableWidgets() {
+    std::vector<Widget> out;
     for (Selectable* s : _scene.FindObjectsOfType<Selectable>()) {
         if (!s->IsActiveAndEnabled() || !s->IsInteractable()) continue;
         glm::vec2 c;
-        if (Reachable(&s->gameObject(), c)) out.push_back(s->gameObject().Path());
+        if (!Reachable(&s->gameObject(), c)) continue;
+        Widget w;
+        w.path = s->gameObject().Path();
+        w.center = c;
+        if (auto* rt = s->GetComponent<RectTransform>()) w.size = rt->ScreenRect().Size();
+        if (auto* sl = dynamic_cast<Slider*>(s)) {
+            w.kind = "Slider";
+            w.value = sl->Value();
+        } else if (auto* t = dynamic_cast<Toggle*>(s)) {
+            w.kind = "Toggle";
+            w.value = t->IsOn() ? 1.0f : 0.0f;
+        } else if (dynamic_cast<InputField*>(s)) {
+            w.kind = "InputField";
+        } else if (dynamic_cast<Button*>(s)) {
+            w.kind = "Button";
+        } else {
+            w.kind = "Selectable";
+        }
+        out.push_back(std::move(w));
     }
+    return out;
+}
+
+std::string Automation::DescribeTappable() {
+    std::string out;
+    int h = Screen::Height();
+    for (const Widget& w : ListTappableWidgets())
+        out += fmt::format("{} {} {} {} {} {} {}\n", w.kind, int(std::lround(w.center.x)), int(std::lround(float(h) - w.center.y)),
+                           int(std::lround(w.size.x)), int(std::lround(w.size.y)), w.value, w.path);
     return out;
 }
 

@@ -24,6 +24,18 @@ public:
     // Paths of active, interactable buttons, toggles, sliders and input fields that a tap at
     // their centre would reach now.
     std::vector<std::string> ListTappable();
+    struct Widget {
+        std::string path;
+        std::string kind;  // "Button", "Toggle", "Slider", "InputField", "ScrollView", "Joystick"...
+        glm::vec2 center{0.0f};  // screen pixels, origin bottom-left
+        glm::vec2 size{0.0f};
+        float value = 0.0f;  // slider value, toggle 0/1
+    };
+    // The same widgets with where they are and what they hold.
+    std::vector<Widget> ListTappableWidgets();
+    // One widget a line: "kind x y width height value path", x and y from the top-left corner
+    // in window pixels (what xdotool clicks).
+    std::string DescribeTappable();
     // Writes the last drawn frame as PNG; false when the renderer keeps no pixels.
     bool Screenshot(const std::string& path);
 

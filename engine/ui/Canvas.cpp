@@ -5,11 +5,26 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
 namespace {
+std::vector<Handle<Canvas>>& EnabledCanvases() {
+    static std::vector<Handle<Canvas>> list;
+    return list;
+}
+
+// Sibling indices from the scene root down, for ordering canvases as the hierarchy does.
+std::vector<int> HierarchyKey(const Transform& t) {
+    std::vector<int> key;
+    const Transform* c = &t;
+    for (; c->Parent(); c = c->Parent()) key.push_back(c->GetSiblingIndex());
+    key.push_back(c->gameObject().GetScene().RootIndex(*c));
+    return {key.rbegin(), key.rend()};
+}
+
 Canvas* ParentCanvas(const Canvas& c) {
     Transform* p = c.transform().Parent();
     return p ? p->gameObject().GetComponentInParent<Canvas>() : nullptr;
@@ -53,9 +68,38 @@ RectTransform* Canvas::Rect() const { return GetComponent<RectTransform>(); }
 
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+    // Layout and hit testing run every frame from the event system's input step.
+    EventSystem::Of(GetScene());
 }
 
-void Canvas::OnEnable() {}
-void Canvas::OnDisable() {}
+void Canvas::OnEnable() {
+    auto& list = EnabledCanvases();
+    std::erase_if(list, [this](auto& h) { return !h || h.Get() == this; });
+    list.push_back(Handle<Canvas>(this));
+}
+
+void Canvas::OnDisable() {
+    std::erase_if(EnabledCanvases(), [this](auto& h) { return !h || h.Get() == this; });
+}
+
+std::vector<Canvas*> Canvas::EnabledRoots(const Scene& scene) {
+    struct Entry {
+        Canvas* canvas;
+        std::vector<int> key;
+    };
+    std::vector<Entry> roots;
+    for (auto& h : EnabledCanvases()) {
+        Canvas* c = h.Get();
+        if (!c || &c->GetScene() != &scene || !c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
+        roots.push_back({c, HierarchyKey(c->transform())});
+    }
+    std::sort(roots.begin(), roots.end(), [](const Entry& a, const Entry& b) {
+        if (a.canvas->SortingOrder() != b.canvas->SortingOrder()) return a.canvas->SortingOrder() < b.canvas->SortingOrder();
+        return a.key < b.key;
+    });
+    std::vector<Canvas*> out;
+    for (auto& e : roots) out.push_back(e.canvas);
+    return out;
+}
 
 }  // namespace engine::ui

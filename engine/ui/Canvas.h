@@ -2,6 +2,8 @@
 // A canvas draws the interface objects below it. Root canvases scale from a reference resolution
 // to the screen; nested canvases that override sorting take their own sorting order. Canvases are
 // drawn and hit-tested in sorting order (higher on top); a disabled canvas hides its subtree.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/ui/Rect.h"
 
@@ -40,6 +42,10 @@ public:
     bool IsVisible() const;
 
     RectTransform* Rect() const;
+
+    // The enabled, active root canvases of a scene in drawing order: by sorting order, then by
+    // their place in the hierarchy.
+    static std::vector<Canvas*> EnabledRoots(const Scene& scene);
 
     void Awake() override;
     void OnEnable() override;

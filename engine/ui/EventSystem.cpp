@@ -112,6 +112,13 @@ void EventSystem::UpdateLayout() {
             e.max = glm::max(e.max, e.quad[size_t(i)]);
         }
         e.sortingOrder = item.sortingOrder;
+        e.clipped = item.clipped;
+        e.clipMin = item.clipMin;
+        e.clipMax = item.clipMax;
+        if (e.clipped) {
+            // Hidden by its mask entirely: nothing to hit.
+            if (e.clipMax.x <= e.clipMin.x || e.clipMax.y <= e.clipMin.y) continue;
+        }
         targets.push_back(e);
     }
     _targets = std::move(targets);
@@ -140,6 +147,8 @@ std::vector<RaycastHit> EventSystem::RaycastAll(const glm::vec2& screen) const {
     for (size_t i = _targets.size(); i-- > 0;) {
         const TargetEntry& t = _targets[i];
         if (screen.x < t.min.x || screen.y < t.min.y || screen.x > t.max.x || screen.y > t.max.y) continue;
+        if (t.clipped && (screen.x < t.clipMin.x || screen.y < t.clipMin.y || screen.x > t.clipMax.x || screen.y > t.clipMax.y))
+            continue;
         if (!InQuad(t.quad, screen)) continue;
         Graphic* g = t.graphic.Get();
         if (!g || !g->IsActiveAndEnabled()) continue;
@@ -161,7 +170,8 @@ void EventSystem::Process(double unscaledTime) {
         _queue.clear();
         return;
     }
-    if (!_queue.empty() || PressedPointerCount() > 0) UpdateLayout();
+    // Every frame, so game code and scroll views read current rectangles even with no renderer.
+    UpdateLayout();
     auto queue = std::move(_queue);
     _queue.clear();
     for (const PointerInput& in : queue) HandleInput(in, unscaledTime);

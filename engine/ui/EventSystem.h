@@ -82,6 +82,8 @@ public:
         glm::vec2 min, max;
         int sortingOrder = 0;
         bool blocks = true;
+        bool clipped = false;
+        glm::vec2 clipMin{0.0f}, clipMax{0.0f};
     };
     void SetTargets(std::vector<TargetEntry> targets) { _targets = std::move(targets); }
     size_t TargetCount() const { return _targets.size(); }

@@ -19,6 +19,8 @@ public:
     static SpriteRef Generate(const nlohmann::json& description, SpriteAtlas& atlas, const std::string& baseDir = {});
     // Reads a file holding {"sprites": [ ... ]}; returns how many were made.
     static int LoadFile(const std::string& path, SpriteAtlas& atlas);
+    // A white disc with a soft edge, made on first use (default particle look).
+    static SpriteRef SoftDot(SpriteAtlas& atlas);
 };
 
 }  // namespace engine::ui

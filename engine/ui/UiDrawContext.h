@@ -18,10 +18,12 @@ namespace engine::ui {
 
 class UiDrawContext {
 public:
-    UiDrawContext(ImDrawList& list, int screenHeight) : _list(list), _screenHeight(float(screenHeight)) {}
+    UiDrawContext(ImDrawList& list, int screenWidth, int screenHeight)
+        : _list(list), _screenWidth(float(screenWidth)), _screenHeight(float(screenHeight)) {}
 
-    // Set by the renderer before each element.
-    void Begin(const glm::mat4& localToScreen, float alpha);
+    // Set by the renderer before each element. A projective matrix maps to clip space (world-space
+    // canvases through the camera); otherwise it maps straight to screen pixels, y up.
+    void Begin(const glm::mat4& localToScreen, float alpha, bool projective = false);
     float Alpha() const { return _alpha; }
     // Screen pixels per local unit (for text sizes).
     float Scale() const { return _scale; }
@@ -32,22 +34,27 @@ public:
     void Fan(const glm::vec2* points, const glm::vec2* uvs, int count, const Sprite* sprite, const Color& color);
     // A nine-sliced sprite.
     void Sliced(const Rect& rect, const Sprite& sprite, float pixelsPerUnit, const Color& color);
-    // Text laid out in the rectangle.
+    // Text laid out in the rectangle; returns the size the text block took (local units).
     struct TextLayout {
         TextAnchor alignment;
         bool wrap;
         float lineSpacing;
         Color outline;
     };
-    void TextRuns(const Rect& rect, const std::vector<TextRun>& runs, const TextLayout& layout);
+    glm::vec2 TextRuns(const Rect& rect, const std::vector<TextRun>& runs, const TextLayout& layout);
+    // Size of the laid-out text block without drawing it.
+    static glm::vec2 MeasureRuns(float width, const std::vector<TextRun>& runs, const TextLayout& layout);
 
     ImDrawList& List() { return _list; }
     glm::vec2 ToScreen(const glm::vec2& local) const;  // y-down pixels
 
 private:
     void SetTexture(const Sprite* sprite);
+    void SetFontTexture();
     ImDrawList& _list;
+    float _screenWidth;
     float _screenHeight;
+    bool _projective = false;
     glm::mat4 _matrix{1.0f};
     float _alpha = 1.0f;
     float _scale = 1.0f;

@@ -9,17 +9,23 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
 namespace {
+struct Clip {
+    bool on = false;
+    glm::vec2 min{0.0f}, max{0.0f};
+};
+
 struct Walker {
     std::vector<UiDrawItem>& out;
     int screenW, screenH;
 
     void Visit(RectTransform& rt, const Rect& parentRect, int order, float alpha, bool blocks, bool interactable,
-               bool isRoot) {
+               bool isRoot, Clip clip) {
         GameObject& o = rt.gameObject();
         if (auto* fitter = o.GetComponent<ContentSizeFitter>()) fitter->Fit();
         if (!isRoot) rt.ApplyLayout(parentRect);
@@ -40,12 +46,21 @@ struct Walker {
         Rect rect = rt.GetRect();
         if (auto* layout = o.GetComponent<LayoutGroup>(); layout && layout->Enabled()) layout->Arrange(rt, rect);
         for (auto* g : o.GetComponents<Graphic>())
-            if (g->Enabled()) out.push_back({g, order, alpha, blocks, interactable});
+            if (g->Enabled()) out.push_back({g, order, alpha, blocks, interactable, clip.on, clip.min, clip.max});
+        if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->Enabled()) {
+            Rect sr = rt.ScreenRect();
+            Clip next{true, sr.Min(), sr.Max()};
+            if (clip.on) {
+                next.min = glm::max(next.min, clip.min);
+                next.max = glm::min(next.max, clip.max);
+            }
+            clip = next;
+        }
         for (Transform* child : o.transform().Children()) {
             GameObject& c = child->gameObject();
             if (!c.ActiveSelf() || c.IsDestroyed()) continue;
             if (auto* crt = c.GetComponent<RectTransform>())
-                Visit(*crt, rect, order, alpha, blocks, interactable, false);
+                Visit(*crt, rect, order, alpha, blocks, interactable, false, clip);
         }
     }
 };
@@ -53,12 +68,8 @@ struct Walker {
 
 std::vector<UiDrawItem> UiLayout::Update(Scene& scene, int screenWidth, int screenHeight) {
     std::vector<UiDrawItem> out;
-    std::vector<Canvas*> roots;
-    for (Canvas* c : scene.FindObjectsOfType<Canvas>())
-        if (c->IsRootCanvas() && c->IsActiveAndEnabled()) roots.push_back(c);
     // Higher sorting orders draw later (on top); equal orders keep scene order.
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    std::vector<Canvas*> roots = Canvas::EnabledRoots(scene);
     Walker w{out, screenWidth, screenHeight};
     for (Canvas* c : roots) {
         RectTransform* rt = c->Rect();
@@ -79,7 +90,7 @@ std::vector<UiDrawItem> UiLayout::Update(Scene& scene, int screenWidth, int scre
             c->transform().SetLocalScale(glm::vec3(c->worldScale));
         }
         rt->ApplyRootLayout();
-        w.Visit(*rt, rt->GetRect(), c->SortingOrder(), 1.0f, true, true, true);
+        w.Visit(*rt, rt->GetRect(), c->SortingOrder(), 1.0f, true, true, true, Clip{});
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const UiDrawItem& a, const UiDrawItem& b) { return a.sortingOrder < b.sortingOrder; });

@@ -2,6 +2,8 @@
 // Engine-internal: the layout pass over every canvas, and the draw order it yields.
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -19,6 +21,10 @@ struct UiDrawItem {
     float alpha;
     bool blocksRaycasts;
     bool interactable;
+    // Screen-space clip rectangle (pixels, origin bottom-left) from enclosing masks.
+    bool clipped = false;
+    glm::vec2 clipMin{0.0f};
+    glm::vec2 clipMax{0.0f};
 };
 
 class UiLayout {

@@ -1,0 +1,429 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <GL/glcorearb.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/UiFonts.h"
+
+namespace engine {
+
+namespace {
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormal;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormal * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFs = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uUnlit;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * vColor;
+    vec3 rgb = base.rgb;
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        rgb = base.rgb * (uAmbient + uLightColor * diffuse);
+    }
+    rgb += uEmission.rgb * uEmission.a;
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+const char* kFlatVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kFlatFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform int uRound;
+out vec4 fragColor;
+void main() {
+    float a = 1.0;
+    if (uRound != 0) {
+        float d = length(vUv * 2.0 - 1.0);
+        a = clamp(1.0 - d, 0.0, 1.0);
+        a = a * a * (3.0 - 2.0 * a);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+unsigned Compile(unsigned type, const char* src) {
+    unsigned s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    int ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error("GlRenderer: a shader did not compile: {0}", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+unsigned Link(const char* vs, const char* fs) {
+    unsigned v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+    if (!v || !f) return 0;
+    unsigned p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    int ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::Error("GlRenderer: a shader program did not link: {0}", log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct FlatVertex {
+    glm::vec3 pos;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+void SetBlend(BlendMode mode) {
+    if (mode == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+    if (!_ready) return;
+    ImGui_ImplOpenGL3_Shutdown();
+    for (auto& [id, m] : _meshes) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+    if (!_pageTextures.empty()) glDeleteTextures(GLsizei(_pageTextures.size()), _pageTextures.data());
+    glDeleteBuffers(1, &_dynVbo);
+    glDeleteVertexArrays(1, &_dynVao);
+    glDeleteProgram(_meshProgram);
+    glDeleteProgram(_flatProgram);
+}
+
+bool GlRenderer::Init() {
+    ui::UiFonts::Get();
+    _meshProgram = Link(kMeshVs, kMeshFs);
+    _flatProgram = Link(kFlatVs, kFlatFs);
+    if (!_meshProgram || !_flatProgram) return false;
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        Log::Error("GlRenderer.Init: the interface renderer did not start.");
+        return false;
+    }
+    glGenVertexArrays(1, &_dynVao);
+    glGenBuffers(1, &_dynVbo);
+    glBindVertexArray(_dynVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _dynVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), (void*)offsetof(FlatVertex, pos));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), (void*)offsetof(FlatVertex, uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), (void*)offsetof(FlatVertex, color));
+    glBindVertexArray(0);
+    _ready = true;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log::Info("GlRenderer: OpenGL {0} on {1}.", version ? version : "?", renderer ? renderer : "?");
+    return true;
+}
+
+void GlRenderer::SetViewport(int width, int height) {
+    if (width > 0 && height > 0) _width = width, _height = height;
+}
+
+GlRenderer::GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
+    auto it = _meshes.find(mesh.Id());
+    if (it != _meshes.end()) return &it->second;
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.Vertices().size() * sizeof(MeshVertex)), mesh.Vertices().data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.Indices().size() * sizeof(uint32_t)), mesh.Indices().data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, color));
+    glBindVertexArray(0);
+    g.indexCount = int(mesh.Indices().size());
+    return &_meshes.emplace(mesh.Id(), g).first->second;
+}
+
+void GlRenderer::DropStaleMeshes() {
+    for (auto it = _meshes.begin(); it != _meshes.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            glDeleteVertexArrays(1, &it->second.vao);
+            it = _meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const RenderQueue& q, bool transparent) {
+    if (draws.empty()) return;
+    glUseProgram(_meshProgram);
+    glm::mat4 vp = q.projection * q.view;
+    glUniformMatrix4fv(glGetUniformLocation(_meshProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+    glm::vec3 dir = glm::length(q.lighting.direction) > 0.0f ? glm::normalize(q.lighting.direction) : glm::vec3(0, -1, 0);
+    glUniform3fv(glGetUniformLocation(_meshProgram, "uLightDir"), 1, glm::value_ptr(dir));
+    glm::vec3 lc = glm::vec3(q.lighting.color) * q.lighting.intensity;
+    glUniform3fv(glGetUniformLocation(_meshProgram, "uLightColor"), 1, glm::value_ptr(lc));
+    glm::vec3 amb(q.lighting.ambient);
+    glUniform3fv(glGetUniformLocation(_meshProgram, "uAmbient"), 1, glm::value_ptr(amb));
+    int locModel = glGetUniformLocation(_meshProgram, "uModel");
+    int locNormal = glGetUniformLocation(_meshProgram, "uNormal");
+    int locColor = glGetUniformLocation(_meshProgram, "uColor");
+    int locEmission = glGetUniformLocation(_meshProgram, "uEmission");
+    int locUnlit = glGetUniformLocation(_meshProgram, "uUnlit");
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    for (const MeshDraw& d : draws) {
+        GpuMesh* g = Upload(*d.mesh);
+        g->owner = d.meshRef;
+        if (transparent) SetBlend(d.blend);
+        if (d.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glUniformMatrix4fv(locModel, 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniformMatrix3fv(locNormal, 1, GL_FALSE, glm::value_ptr(nm));
+        glUniform4fv(locColor, 1, glm::value_ptr(d.color));
+        glUniform4fv(locEmission, 1, glm::value_ptr(d.emission));
+        glUniform1i(locUnlit, d.unlit ? 1 : 0);
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawBillboards(const RenderQueue& q) {
+    if (q.billboards.empty()) return;
+    glm::vec3 right(q.view[0][0], q.view[1][0], q.view[2][0]);
+    glm::vec3 up(q.view[0][1], q.view[1][1], q.view[2][1]);
+    std::vector<FlatVertex> v;
+    v.reserve(q.billboards.size() * 6);
+    glUseProgram(_flatProgram);
+    glm::mat4 vp = q.projection * q.view;
+    glUniformMatrix4fv(glGetUniformLocation(_flatProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform1i(glGetUniformLocation(_flatProgram, "uRound"), 1);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(_dynVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _dynVbo);
+    // Runs of one blend mode go out in one draw.
+    size_t i = 0;
+    while (i < q.billboards.size()) {
+        BlendMode mode = q.billboards[i].blend;
+        v.clear();
+        for (; i < q.billboards.size() && q.billboards[i].blend == mode; ++i) {
+            const BillboardDraw& b = q.billboards[i];
+            glm::vec3 r = right * (b.size * 0.5f), u = up * (b.size * 0.5f);
+            FlatVertex a{b.center - r - u, {0, 0}, b.color}, bb{b.center + r - u, {1, 0}, b.color},
+                c{b.center + r + u, {1, 1}, b.color}, d{b.center - r + u, {0, 1}, b.color};
+            v.insert(v.end(), {a, bb, c, a, c, d});
+        }
+        SetBlend(mode);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(FlatVertex)), v.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size()));
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawRibbons(const RenderQueue& q) {
+    if (q.ribbons.empty()) return;
+    glUseProgram(_flatProgram);
+    glm::mat4 vp = q.projection * q.view;
+    glUniformMatrix4fv(glGetUniformLocation(_flatProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform1i(glGetUniformLocation(_flatProgram, "uRound"), 0);
+    glEnable(GL_BLEND);
+    SetBlend(BlendMode::Transparent);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(_dynVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _dynVbo);
+    std::vector<FlatVertex> v;
+    for (const RibbonDraw& r : q.ribbons) {
+        size_t n = r.points.size();
+        for (size_t k = 0; k + 1 < n; ++k) {
+            auto side = [&](size_t i) {
+                glm::vec3 dir = r.points[std::min(i + 1, n - 1)] - r.points[i > 0 ? i - 1 : 0];
+                glm::vec3 toCam = q.cameraPosition - r.points[i];
+                glm::vec3 s = glm::cross(dir, toCam);
+                float len = glm::length(s);
+                return len > 1e-6f ? s / len * (r.widths[i] * 0.5f) : glm::vec3(0.0f);
+            };
+            glm::vec3 s0 = side(k), s1 = side(k + 1);
+            FlatVertex a{r.points[k] - s0, {0, 0}, r.colors[k]}, b{r.points[k] + s0, {0, 1}, r.colors[k]},
+                c{r.points[k + 1] + s1, {1, 1}, r.colors[k + 1]}, d{r.points[k + 1] - s1, {1, 0}, r.colors[k + 1]};
+            v.insert(v.end(), {a, b, c, a, c, d});
+        }
+    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(FlatVertex)), v.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size()));
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::UploadSpritePages() {
+    ui::SpriteAtlas& atlas = ui::SpriteAtlas::Shared();
+    atlas.White();
+    for (int p = 0; p < atlas.PageCount(); ++p) {
+        if (size_t(p) >= _pageTextures.size()) {
+            unsigned tex = 0;
+            glGenTextures(1, &tex);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            _pageTextures.push_back(tex);
+            _pageVersions.push_back(0);
+        }
+        if (_pageVersions[size_t(p)] == atlas.PageVersion(p)) continue;
+        glBindTexture(GL_TEXTURE_2D, _pageTextures[size_t(p)]);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ui::SpriteAtlas::PageSize, ui::SpriteAtlas::PageSize, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, atlas.PagePixels(p).data());
+        _pageVersions[size_t(p)] = atlas.PageVersion(p);
+        atlas.SetTextureId(p, _pageTextures[size_t(p)]);
+    }
+}
+
+void GlRenderer::RenderFrame(Scene& scene) {
+    _stats = {};
+    if (!_ready) return;
+    glViewport(0, 0, _width, _height);
+    Camera* cam = Camera::Main(scene);
+    Color clear = cam ? cam->backgroundColor : Colors::Black;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (cam) {
+        _queue.Build(scene, *cam);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glCullFace(GL_BACK);
+        // The view matrix mirrors z (left-handed world), so outward faces wind clockwise on screen.
+        glFrontFace(GL_CW);
+        DrawMeshes(_queue.opaque, _queue, false);
+        DrawMeshes(_queue.transparent, _queue, true);
+        DrawBillboards(_queue);
+        DrawRibbons(_queue);
+        _stats.meshDraws = int(_queue.opaque.size() + _queue.transparent.size());
+        _stats.transparentDraws = int(_queue.transparent.size());
+        _stats.billboards = int(_queue.billboards.size());
+        _stats.ribbons = int(_queue.ribbons.size());
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+    }
+    UploadSpritePages();
+    ImGui_ImplOpenGL3_NewFrame();
+    _ui.Build(scene, _width, _height);
+    _stats.uiVertices = _ui.VertexCount();
+    if (ImDrawData* d = _ui.DrawData()) ImGui_ImplOpenGL3_RenderDrawData(d);
+    if (++_frame % 300 == 0) {
+        _queue.Clear();
+        DropStaleMeshes();
+    }
+}
+
+void GlRenderer::Finish() {
+    if (_ready) glFinish();
+}
+
+bool GlRenderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    if (!_ready) return false;
+    width = _width;
+    height = _height;
+    std::vector<uint8_t> raw(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL rows run from the bottom; PNG rows from the top. The picture is opaque.
+    rgba.resize(raw.size());
+    size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(raw.data() + size_t(height - 1 - y) * row, row, rgba.data() + size_t(y) * row);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// The OpenGL 3.3 core backend: lit meshes, particles, lines and trails through the main camera,
+// then the interface draw lists through ImGui's OpenGL 3 renderer. Needs a current context.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/ui/UiRenderer.h"
+
+namespace engine {
+
+class GlRenderer : public Renderer {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+    // Compiles the shaders and sets up ImGui's renderer. False (logged) on failure.
+    bool Init();
+    const char* Name() const override { return "opengl"; }
+    void RenderFrame(Scene& scene) override;
+    bool ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
+    // Drawable size in pixels; the window sets it on resize.
+    void SetViewport(int width, int height);
+    // Waits until every command issued so far has finished (frame timing).
+    void Finish();
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+        std::weak_ptr<const Mesh> owner;
+    };
+    GpuMesh* Upload(const Mesh& mesh);
+    void DrawMeshes(const std::vector<MeshDraw>& draws, const RenderQueue& q, bool transparent);
+    void DrawBillboards(const RenderQueue& q);
+    void DrawRibbons(const RenderQueue& q);
+    void UploadSpritePages();
+    void DropStaleMeshes();
+
+    unsigned _meshProgram = 0;
+    unsigned _flatProgram = 0;
+    unsigned _dynVao = 0, _dynVbo = 0;
+    std::unordered_map<uint64_t, GpuMesh> _meshes;
+    std::vector<unsigned> _pageTextures;
+    std::vector<uint64_t> _pageVersions;
+    int _width = 540, _height = 960;
+    bool _ready = false;
+    RenderQueue _queue;
+    ui::UiRenderer _ui;
+    int _frame = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Renders a screen with the game offscreen (SDL_VIDEODRIVER=offscreen, EGL, no X server) and
+# compares it with a committed reference PNG within a tolerance per channel.
+#   golden_test.sh GAME PNG_COMPARE GOLDEN OUT_DIR TOLERANCE [VAR=VALUE ...] -- [game arguments]
+# The game must write the picture to $GOLDEN_OUT (passed as --screenshot unless an automation
+# script takes the screenshot itself). Exit 77 (skipped) when no GL context can be made.
+# UPDATE_GOLDEN=1 writes the new picture over the reference instead of comparing.
+set -u
+game=$1 compare=$2 golden=$3 outdir=$4 tolerance=$5
+shift 5
+envs=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do envs+=("$1"); shift; done
+[ $# -gt 0 ] && shift
+mkdir -p "$outdir"
+name=$(basename "$golden" .png)
+actual="$outdir/$name.actual.png"
+rm -f "$actual"
+export SDL_VIDEODRIVER=offscreen
+# The GL driver keeps a few allocations to the end; they are not ours.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+export GOLDEN_OUT="$actual"
+savedir=$(mktemp -d)
+trap 'rm -rf "$savedir"' EXIT
+args=("$@")
+if ! printf '%s\n' "${args[@]}" | grep -q -- '--automation'; then args+=(--screenshot "$actual"); fi
+env "${envs[@]}" "$game" --save-dir "$savedir" "${args[@]}" >"$outdir/$name.log" 2>&1
+status=$?
+if [ $status -eq 3 ]; then
+  echo "no OpenGL context here; skipped"; cat "$outdir/$name.log"; exit 77
+fi
+if [ $status -ne 0 ] || [ ! -f "$actual" ]; then
+  echo "the game failed (exit $status) or wrote no picture:"; cat "$outdir/$name.log"; exit 1
+fi
+if [ "${UPDATE_GOLDEN:-0}" = "1" ]; then
+  cp "$actual" "$golden"; echo "updated $golden"; exit 0
+fi
+"$compare" "$golden" "$actual" "$tolerance" "$outdir/$name.diff.png"
+status=$?
+if [ $status -ne 0 ]; then echo "see $actual and $outdir/$name.diff.png"; fi
+exit $status

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Real input under Xvfb: starts the game in a window, clicks widgets with xdotool and drags a
+# slider, then quits the game cleanly (SIGTERM, which SDL turns into a quit) and checks a value.
+#   slider_drag_test.sh GAME [--env VAR=VALUE]... [--click PATH_SUFFIX]... --slider PATH_SUFFIX
+#                       [--save-key KEY] [-- game arguments]
+# The game lists its tappable widgets in $GAME_WIDGET_DUMP ("kind x y w h value path" lines, x and
+# y in window pixels). Without --save-key the slider's listed value must change; with it, the
+# saved KEY must exist and differ from 1 after the slider was dragged toward its left end.
+# Exit 77 (skipped) when Xvfb or xdotool is missing or no window opens.
+set -u
+game=$1; shift
+envs=() clicks=() slider="" savekey=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --env) envs+=("$2"); shift 2 ;;
+    --click) clicks+=("$2"); shift 2 ;;
+    --slider) slider=$2; shift 2 ;;
+    --save-key) savekey=$2; shift 2 ;;
+    --) shift; break ;;
+    *) echo "unknown argument $1"; exit 2 ;;
+  esac
+done
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing; skipped"; exit 77; }
+work=$(mktemp -d)
+xpid="" gpid=""
+cleanup() {
+  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# A free display number: the first without a lock file.
+disp=90
+while [ -e "/tmp/.X$disp-lock" ]; do disp=$((disp + 1)); done
+Xvfb ":$disp" -screen 0 720x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xpid=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$disp" ] && break; sleep 0.1; done
+export DISPLAY=":$disp"
+dump="$work/widgets.txt"
+env "${envs[@]}" GAME_WIDGET_DUMP="$dump" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+  "$game" --save-dir "$work/save" "$@" >"$work/game.log" 2>&1 &
+gpid=$!
+
+# Waits until the dump lists a widget whose path ends with $1; sets kind x y w h value.
+find_widget() {
+  for _ in $(seq 150); do
+    if ! kill -0 "$gpid" 2>/dev/null; then return 2; fi
+    if [ -f "$dump" ]; then
+      line=$(awk -v s="$1" '{ p = $0; sub(/^([^ ]+ ){6}/, "", p); if (length(p) >= length(s) && substr(p, length(p) - length(s) + 1) == s) { print; exit } }' "$dump")
+      if [ -n "$line" ]; then read -r kind x y w h value _ <<<"$line"; return 0; fi
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+win=""
+for _ in $(seq 100); do
+  win=$(xdotool search --name Dungeon 2>/dev/null | head -1)
+  [ -n "$win" ] && break
+  kill -0 "$gpid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$win" ]; then echo "no game window; skipped"; cat "$work/game.log"; exit 77; fi
+
+for c in "${clicks[@]}"; do
+  find_widget "$c" || { echo "no widget $c:"; cat "$dump" 2>/dev/null; cat "$work/game.log"; exit 1; }
+  xdotool mousemove --window "$win" "$x" "$y" click 1
+  sleep 0.3
+done
+find_widget "$slider" || { echo "no slider $slider:"; cat "$dump" 2>/dev/null; cat "$work/game.log"; exit 1; }
+before=$value
+left=$((x - w / 2 + w / 8))
+xdotool mousemove --window "$win" "$x" "$y" mousedown 1 sleep 0.2 \
+  mousemove --window "$win" $(((x + left) / 2)) "$y" sleep 0.2 \
+  mousemove --window "$win" "$left" "$y" sleep 0.2 mouseup 1
+sleep 0.5
+find_widget "$slider"
+after=$value
+echo "slider $slider: $before -> $after"
+kill -TERM "$gpid"
+for _ in $(seq 100); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$gpid" 2>/dev/null; then echo "the game did not quit"; exit 1; fi
+wait "$gpid"; gstatus=$?; gpid=""
+if [ $gstatus -ne 0 ]; then echo "the game exited with $gstatus"; cat "$work/game.log"; exit 1; fi
+if [ "$before" = "$after" ]; then echo "the slider did not move"; exit 1; fi
+if [ -n "$savekey" ]; then
+  saved=$(grep -rhoE "\"$savekey\"[^,}]*" "$work/save" 2>/dev/null | head -1)
+  echo "saved: ${saved:-nothing}"
+  [ -n "$saved" ] || { echo "$savekey was not saved"; exit 1; }
+  num=$(sed -E 's/.*:[^0-9.-]*([-0-9.eE]+).*/\1/' <<<"$saved")
+  awk -v v="$num" 'BEGIN { exit !(v + 0 < 0.999) }' || { echo "$savekey is still $num"; exit 1; }
+fi
+exit 0
