@@ -96,7 +96,7 @@ void Settings::OnDestroy() {
 engine::AnimationCurve Settings::LoadAudioCurve(const std::filesystem::path& settingsFile) {
     std::ifstream in(settingsFile);
     nlohmann::json data = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-    std::vector<engine::AnimationCurve::Key> keys;
+    std::vector<glm::vec2> keys;
     if (data.is_object() && data.contains("audioCurve") && data["audioCurve"].is_array())
         for (const auto& k : data["audioCurve"])
             if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number())
@@ -106,5 +106,5 @@ engine::AnimationCurve Settings::LoadAudioCurve(const std::filesystem::path& set
                            settingsFile.string());
         return engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
     }
-    return engine::AnimationCurve(std::move(keys));
+    return engine::AnimationCurve(keys, engine::TangentMode::Linear);
 }

@@ -69,7 +69,7 @@ TEST_F(SettingsTest, SavedValuesLoadThroughTheCurveAndChangesStoreAllThree) {
     bool vibro = false;
     save->Settings(true, music, sounds, vibro);
     Settings* settings = Make();
-    settings->SetAudioCurve(AnimationCurve({{0.0f, 0.0f}, {0.5f, 0.8f}, {1.0f, 1.0f}}));
+    settings->SetAudioCurve(AnimationCurve({{0.0f, 0.0f}, {0.5f, 0.8f}, {1.0f, 1.0f}}, TangentMode::Linear));
     EXPECT_FALSE(SharedData::Vibrate);
     Frames(1);
     EXPECT_FLOAT_EQ(Db("MusicVolume"), -80.0f + 70.0f * 0.8f);
