@@ -154,6 +154,9 @@ using nlohmann::json;
 engine::ui::SpriteRef MakeSprite(const json& e, const std::string& baseDir) {
     if (e.is_null()) return nullptr;
     if (e.is_string()) return engine::ui::SpriteAtlas::Shared().Find(e.get<std::string>());
+    // Made once a process: a second start of the game finds them in the atlas.
+    if (e.is_object() && e.contains("name") && e["name"].is_string())
+        if (auto made = engine::ui::SpriteAtlas::Shared().Find(e["name"].get<std::string>())) return made;
     return engine::ui::SpriteGenerator::Generate(e, engine::ui::SpriteAtlas::Shared(), baseDir);
 }
 

@@ -9,6 +9,8 @@
 #include "UI/StatusBar.h"
 #include "UI/UIBuilder.h"
 #include "engine/core/Log.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/SpriteGenerator.h"
 
 using engine::GameObject;
 using engine::Scene;
@@ -213,6 +215,11 @@ void RegisterScreenTemplates(const std::filesystem::path& dataDir) {
         data->settings = ReadJson(dataDir / "settings.json");
     }
     Data() = data;
+    // The shapes the screens draw with, made once into the shared atlas.
+    if (auto it = data->styles.find("sprites"); it != data->styles.end() && it->is_array())
+        for (const json& sprite : *it)
+            if (!sprite.is_object() || !ui::SpriteAtlas::Shared().Find(sprite.value("name", std::string())))
+                ui::SpriteGenerator::Generate(sprite, ui::SpriteAtlas::Shared(), dataDir.string());
     Scene::RegisterTemplate("Canvas/Lobby", BuildLobby);
     Scene::RegisterTemplate("Canvas/Battle", BuildBattle);
     Scene::RegisterTemplate("Canvas/StatusBar", BuildStatusBar);

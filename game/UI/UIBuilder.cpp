@@ -94,6 +94,10 @@ ui::Text* UIBuilder::Label(Transform* parent, const std::string& name, const std
 ui::Button* UIBuilder::Button(Transform* parent, const std::string& name, const std::string& style,
                               const engine::Color& color) {
     ui::Image* background = Image(parent, name, style, color);
+    if (!background->sprite && !Style(style).contains("sprite")) {
+        background->sprite = ui::SpriteAtlas::Shared().Find("ui_button");
+        if (background->sprite) background->type = ui::ImageType::Sliced;
+    }
     GameObject* object = &background->gameObject();
     auto* button = object->AddComponent<ui::Button>();
     button->SetTargetGraphic(background);
@@ -112,6 +116,12 @@ ui::Slider* UIBuilder::Slider(Transform* parent, const std::string& name, const 
     const nlohmann::json& s = Style(style);
     ui::Image* track = object->AddComponent<ui::Image>();
     track->color = ColorOf(s, "color", engine::Color(0.12f, 0.14f, 0.19f, 1.0f));
+    auto pill = ui::SpriteAtlas::Shared().Find("ui_pill");
+    auto knob = ui::SpriteAtlas::Shared().Find("ui_knob");
+    if (pill) {
+        track->sprite = pill;
+        track->type = ui::ImageType::Sliced;
+    }
     auto* slider = object->AddComponent<ui::Slider>();
 
     GameObject* fillArea = Node(&object->transform(), "Fill Area");
@@ -119,6 +129,10 @@ ui::Slider* UIBuilder::Slider(Transform* parent, const std::string& name, const 
     ui::Image* fill = Image(&fillArea->transform(), "Fill", {}, ColorOf(s, "fillColor", engine::Color(0.36f, 0.7f, 0.95f, 1.0f)));
     RectOf(&fill->gameObject())->Stretch();
     fill->raycastTarget = false;
+    if (pill) {
+        fill->sprite = pill;
+        fill->type = ui::ImageType::Sliced;
+    }
 
     GameObject* handleArea = Node(&object->transform(), "Handle Slide Area");
     RectOf(handleArea)->Stretch();
@@ -126,8 +140,9 @@ ui::Slider* UIBuilder::Slider(Transform* parent, const std::string& name, const 
     ui::Image* handle = Image(&handleArea->transform(), "Handle", {}, ColorOf(s, "handleColor", engine::Colors::White));
     ui::RectTransform* handleRect = RectOf(&handle->gameObject());
     handleRect->SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
-    handleRect->SetSizeDelta({height * 1.2f, height * 0.6f});
+    handleRect->SetSizeDelta({height * 1.5f, height * 0.5f});
     handle->raycastTarget = false;
+    handle->sprite = knob;
 
     slider->SetFillRect(RectOf(&fill->gameObject()));
     slider->SetHandleRect(handleRect);
