@@ -1,7 +1,7 @@
 #include "UI/UIFactory.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Routine.h"
+#include "engine/core/Observable.h"
 #include "engine/core/Scene.h"
 
 void UIFactory::SetCanvasParent(engine::Transform* parent) {
@@ -64,11 +64,11 @@ void UIFactory::CreatePopupWithDelay(PopupsName popupsName, float delay, Initial
         CreatePopup(popupsName, std::move(initialize), immediatelyShow, ignoreQueue);
         return;
     }
-    StartRoutine(CreateAfter(popupsName, delay, std::move(initialize), immediatelyShow, ignoreQueue));
+    engine::Observable::Timer(delay)
+        .Subscribe([this, popupsName, initialize = std::move(initialize), immediatelyShow, ignoreQueue](int64_t) {
+            CreatePopup(popupsName, initialize, immediatelyShow, ignoreQueue);
+        })
+        .AddTo(_disposable);
 }
 
-engine::Routine UIFactory::CreateAfter(PopupsName popupsName, float delay, Initializer initialize,
-                                       bool immediatelyShow, bool ignoreQueue) {
-    co_await engine::WaitForSeconds(delay);
-    CreatePopup(popupsName, std::move(initialize), immediatelyShow, ignoreQueue);
-}
+void UIFactory::OnDestroy() { _disposable.Dispose(); }

@@ -9,6 +9,7 @@
 #include "ScriptableObject/Prefabs.h"
 #include "UI/IPopup.h"
 #include "UI/PopupsName.h"
+#include "engine/core/CompositeDisposable.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
@@ -31,15 +32,16 @@ public:
     IPopup* CurrentPopup() const { return _currentPopup.Get(); }
     size_t QueuedCount() const { return _popupsQueue.size(); }
 
+    void OnDestroy() override;
+
 private:
     void Show(engine::GameObject& object, IPopup& popup);
     void OnPopupClose();
-    engine::Routine CreateAfter(PopupsName popupsName, float delay, Initializer initialize, bool immediatelyShow,
-                                bool ignoreQueue);
 
     engine::Handle<engine::GameObject> _canvasParent;
     std::shared_ptr<const Prefabs> _uiPrefabs;
     std::deque<engine::Handle<engine::GameObject>> _popupsQueue;
     bool _isPopupActive = false;
     engine::Handle<IPopup> _currentPopup;
+    engine::CompositeDisposable _disposable;  // the delayed creations still pending
 };
