@@ -212,6 +212,7 @@ void ResetGameStatics() {
     QuestManager::instance.Reset();
     Veskar::AdsManager::Instance.Reset();
     Veskar::AdsManager::OnAdsManagerInitialized.Clear();
+    CameraController::Instance.Reset();
     Vibration::ResetForTests();
     engine::Audio::Reset();
 }

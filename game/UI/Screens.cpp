@@ -191,7 +191,7 @@ GameObject* BuildPlaceholder(Scene& scene, Transform* parent) {
     return b.Node(parent, "PopupPlaceholder");
 }
 
-template <class Refs>
+// Registered with the built-in layout when nobody registered the templates from data.
 GameObject* Make(Scene& scene, const char* name, Transform* parent) {
     if (!Scene::HasTemplate(name)) RegisterScreenTemplates({});
     return scene.Instantiate(name, parent);
@@ -232,7 +232,7 @@ void RegisterScreenTemplates(const std::filesystem::path& dataDir) {
 
 LobbyCanvas BuildLobbyCanvas(Scene& scene, Transform* parent) {
     LobbyCanvas c;
-    GameObject* root = Make<LobbyCanvas>(scene, "Canvas/Lobby", parent);
+    GameObject* root = Make(scene, "Canvas/Lobby", parent);
     if (!root) return c;
     c.canvas = root->GetComponent<ui::Canvas>();
     c.battleButton = ButtonAt(root, "BattleButton");
@@ -255,7 +255,7 @@ LobbyCanvas BuildLobbyCanvas(Scene& scene, Transform* parent) {
 
 BattleCanvas BuildBattleCanvas(Scene& scene, Transform* parent) {
     BattleCanvas c;
-    GameObject* root = Make<BattleCanvas>(scene, "Canvas/Battle", parent);
+    GameObject* root = Make(scene, "Canvas/Battle", parent);
     if (!root) return c;
     c.canvas = root->GetComponent<ui::Canvas>();
     c.header = At(root, "Header");
@@ -268,7 +268,7 @@ BattleCanvas BuildBattleCanvas(Scene& scene, Transform* parent) {
 
 StatusBarCanvas BuildStatusBarCanvas(Scene& scene, Transform* parent) {
     StatusBarCanvas c;
-    GameObject* root = Make<StatusBarCanvas>(scene, "Canvas/StatusBar", parent);
+    GameObject* root = Make(scene, "Canvas/StatusBar", parent);
     if (!root) return c;
     c.canvas = root->GetComponent<ui::Canvas>();
     c.statusBar = root->GetComponent<StatusBar>();
@@ -277,7 +277,7 @@ StatusBarCanvas BuildStatusBarCanvas(Scene& scene, Transform* parent) {
 
 ShopCanvas BuildShopCanvas(Scene& scene, Transform* parent) {
     ShopCanvas c;
-    GameObject* root = Make<ShopCanvas>(scene, "Canvas/Shop", parent);
+    GameObject* root = Make(scene, "Canvas/Shop", parent);
     if (!root) return c;
     c.canvas = root->GetComponent<ui::Canvas>();
     c.content = At(root, "Content");
@@ -286,7 +286,7 @@ ShopCanvas BuildShopCanvas(Scene& scene, Transform* parent) {
 }
 
 ui::Canvas* BuildPopupCanvas(Scene& scene, Transform* parent) {
-    GameObject* root = Make<ui::Canvas>(scene, "Canvas/Popups", parent);
+    GameObject* root = Make(scene, "Canvas/Popups", parent);
     return root ? root->GetComponent<ui::Canvas>() : nullptr;
 }
 
