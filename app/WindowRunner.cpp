@@ -97,6 +97,9 @@ int RunWindowed(GameHost& host) {
     bool fixedRun = o.frames >= 0;
     bool timing = std::getenv("GAME_FRAME_TIMING") != nullptr;
     double renderSeconds = 0.0;
+    int timedFrames = 0;
+    // The first frames compile shaders and upload textures; they are not what a frame costs.
+    const int warmupFrames = 10;
     engine::SdlWindow::Callbacks callbacks;
     bool quit = false;
     callbacks.onQuit = [&] { quit = true; };
@@ -120,7 +123,10 @@ int RunWindowed(GameHost& host) {
         if (timing) {
             // Wait for the GPU (llvmpipe: the CPU) to finish, so the figure is the whole frame.
             gl->Finish();
-            renderSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (frame >= warmupFrames) {
+                renderSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                ++timedFrames;
+            }
         }
         bool lastFrame = fixedRun && frame + 1 == o.frames;
         if (lastFrame && !o.screenshotPath.empty()) {
@@ -134,9 +140,9 @@ int RunWindowed(GameHost& host) {
         if (host.QuitRequested()) break;
         if (!fixedRun) window.Pace(engine::Application::TargetFrameRate() > 0 ? engine::Application::TargetFrameRate() : 60);
     }
-    if (timing && o.frames > 0)
-        engine::Log::Info("RunWindowed: {0} frames, {1:.3f} ms a frame on average (step and draw).", o.frames,
-                          renderSeconds * 1000.0 / o.frames);
+    if (timing && timedFrames > 0)
+        engine::Log::Info("RunWindowed: {0} frames timed, {1:.3f} ms a frame on average (step and draw).", timedFrames,
+                          renderSeconds * 1000.0 / timedFrames);
     host.OnQuit();
     return code;
 }

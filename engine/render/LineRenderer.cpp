@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/ComponentRegistry.h"
 
 namespace engine {
 
@@ -25,6 +26,9 @@ glm::vec3 LineRenderer::GetPosition(int index) const {
     if (index < 0 || index >= int(_points.size())) return glm::vec3(0.0f);
     return _points[size_t(index)];
 }
+
+void LineRenderer::OnEnable() { ComponentRegistry<LineRenderer>::Add(this); }
+void LineRenderer::OnDisable() { ComponentRegistry<LineRenderer>::Remove(this); }
 
 std::vector<glm::vec3> LineRenderer::WorldPoints() const {
     std::vector<glm::vec3> out = _points;

@@ -28,6 +28,9 @@ public:
     // The points in world space, ready to draw.
     std::vector<glm::vec3> WorldPoints() const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     std::vector<glm::vec3> _points;
 };

@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/ComponentRegistry.h"
 
 namespace engine {
 
@@ -21,6 +22,9 @@ Color MeshRenderer::GetColor() const {
 }
 
 glm::mat4 MeshRenderer::ModelMatrix() const { return transform().LocalToWorld() * _localMatrix; }
+
+void MeshRenderer::OnEnable() { ComponentRegistry<MeshRenderer>::Add(this); }
+void MeshRenderer::OnDisable() { ComponentRegistry<MeshRenderer>::Remove(this); }
 
 bool MeshRenderer::IsVisible() const { return _mesh && !IsDestroyed() && IsActiveAndEnabled(); }
 

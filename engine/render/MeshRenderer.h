@@ -38,6 +38,9 @@ public:
     void SetCastShadows(bool on) { _castShadows = on; }
 
     glm::mat4 ModelMatrix() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
     // Visible: enabled, object active, a mesh set.
     bool IsVisible() const;
 

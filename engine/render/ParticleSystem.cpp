@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/ComponentRegistry.h"
 
 namespace engine {
 
@@ -158,10 +159,16 @@ void ParticleSystem::Simulate(float dt) {
     if (!_emitting && _particles.empty()) _playing = false;
 }
 
-void ParticleSystem::Awake() {}
+void ParticleSystem::Start() {
+    _begun = true;
+    if (playOnAwake && !_playing) Play(false);
+}
+
+void ParticleSystem::OnDisable() { ComponentRegistry<ParticleSystem>::Remove(this); }
 
 void ParticleSystem::OnEnable() {
-    if (playOnAwake && !_playing) Play(false);
+    ComponentRegistry<ParticleSystem>::Add(this);
+    if (_begun && playOnAwake && !_playing) Play(false);
 }
 
 void ParticleSystem::Update() { Simulate(useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }

@@ -105,8 +105,11 @@ public:
     // Advances by dt seconds; Update calls it with the frame delta.
     void Simulate(float deltaTime);
 
-    void Awake() override;
+    // Play on awake takes effect at the first frame (so settings made right after adding the
+    // component count) and again whenever the object is enabled later.
+    void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
@@ -122,6 +125,7 @@ private:
     size_t _nextBurst = 0;
     uint64_t _rng = 0;
     bool _rngSeeded = false;
+    bool _begun = false;
 };
 
 }  // namespace engine

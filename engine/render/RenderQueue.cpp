@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Scene.h"
+#include "engine/render/ComponentRegistry.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -35,8 +36,8 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
         lighting.ambient = light->ambient;
     }
 
-    for (MeshRenderer* r : scene.FindObjectsOfType<MeshRenderer>()) {
-        if (!r->IsVisible()) continue;
+    ComponentRegistry<MeshRenderer>::ForEach(scene, [&](MeshRenderer* r) {
+        if (!r->IsVisible()) return;
         const MaterialRef& m = r->GetMaterial();
         MeshDraw d;
         d.meshRef = r->GetMesh();
@@ -57,11 +58,10 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
             opaque.push_back(d);
         else
             transparent.push_back(d);
-    }
+    });
 
-    for (ParticleSystem* ps : scene.FindObjectsOfType<ParticleSystem>()) {
-        if (!ps->IsActiveAndEnabled() || ps->Particles().empty()) continue;
-        if (ps->drawnByInterface) continue;
+    ComponentRegistry<ParticleSystem>::ForEach(scene, [&](ParticleSystem* ps) {
+        if (ps->Particles().empty() || ps->drawnByInterface) return;
         BlendMode blend = ps->material ? ps->material->blend : BlendMode::Additive;
         Color tint = ps->material ? ps->material->color : Colors::White;
         for (const Particle& p : ps->Particles()) {
@@ -73,10 +73,10 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
             b.viewDepth = depthOf(b.center);
             billboards.push_back(b);
         }
-    }
+    });
 
-    for (LineRenderer* l : scene.FindObjectsOfType<LineRenderer>()) {
-        if (!l->IsActiveAndEnabled() || l->PositionCount() < 2) continue;
+    ComponentRegistry<LineRenderer>::ForEach(scene, [&](LineRenderer* l) {
+        if (l->PositionCount() < 2) return;
         RibbonDraw r;
         r.points = l->WorldPoints();
         size_t n = r.points.size();
@@ -87,10 +87,10 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
         }
         r.viewDepth = depthOf(r.points[n / 2]);
         ribbons.push_back(std::move(r));
-    }
+    });
 
-    for (TrailRenderer* tr : scene.FindObjectsOfType<TrailRenderer>()) {
-        if (!tr->IsActiveAndEnabled() || tr->Points().size() < 2) continue;
+    ComponentRegistry<TrailRenderer>::ForEach(scene, [&](TrailRenderer* tr) {
+        if (tr->Points().size() < 2) return;
         RibbonDraw r;
         const auto& pts = tr->Points();
         size_t n = pts.size();
@@ -103,7 +103,7 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
         }
         r.viewDepth = depthOf(r.points[n / 2]);
         ribbons.push_back(std::move(r));
-    }
+    });
 
     // Opaque front to back (fewer overdrawn pixels); blended back to front.
     std::stable_sort(opaque.begin(), opaque.end(), [](auto& a, auto& b) { return a.viewDepth < b.viewDepth; });

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/ComponentRegistry.h"
 
 namespace engine {
 
@@ -15,7 +16,12 @@ void TrailRenderer::Sample(double now) {
     _points.push_back({pos, now});
 }
 
-void TrailRenderer::OnEnable() { _points.clear(); }
+void TrailRenderer::OnEnable() {
+    _points.clear();
+    ComponentRegistry<TrailRenderer>::Add(this);
+}
+
+void TrailRenderer::OnDisable() { ComponentRegistry<TrailRenderer>::Remove(this); }
 
 void TrailRenderer::LateUpdate() { Sample(Time::GameTime()); }
 

@@ -29,6 +29,7 @@ public:
     void Sample(double now);
 
     void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
 private:

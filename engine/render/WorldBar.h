@@ -17,6 +17,9 @@ public:
     // Clamped to [0, 1].
     void SetFill(float value);
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     float _fill = 1.0f;
 };

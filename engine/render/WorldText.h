@@ -17,6 +17,9 @@ public:
     bool faceCamera = true;
     // Drawn through the interface layer at the projected point, so text stays crisp.
     int sortingOrder = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

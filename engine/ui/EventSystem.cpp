@@ -98,8 +98,7 @@ void EventSystem::UpdateLayout() {
     for (const UiDrawItem& item : UiLayout::Update(_scene, w, h)) {
         Graphic* g = item.graphic;
         if (!g->raycastTarget || !item.blocksRaycasts) continue;
-        Canvas* canvas = g->gameObject().GetComponentInParent<Canvas>();
-        if (canvas && canvas->RootCanvas()->renderMode != RenderMode::ScreenSpaceOverlay) continue;
+        if (item.worldSpace) continue;
         RectTransform* rt = g->rectTransform();
         if (!rt) continue;
         TargetEntry e;

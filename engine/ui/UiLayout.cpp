@@ -23,6 +23,7 @@ struct Clip {
 struct Walker {
     std::vector<UiDrawItem>& out;
     int screenW, screenH;
+    bool worldSpace = false;
 
     void Visit(RectTransform& rt, const Rect& parentRect, int order, float alpha, bool blocks, bool interactable,
                bool isRoot, Clip clip) {
@@ -46,7 +47,7 @@ struct Walker {
         Rect rect = rt.GetRect();
         if (auto* layout = o.GetComponent<LayoutGroup>(); layout && layout->Enabled()) layout->Arrange(rt, rect);
         for (auto* g : o.GetComponents<Graphic>())
-            if (g->Enabled()) out.push_back({g, order, alpha, blocks, interactable, clip.on, clip.min, clip.max});
+            if (g->Enabled()) out.push_back({g, order, alpha, blocks, interactable, worldSpace, clip.on, clip.min, clip.max});
         if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->Enabled()) {
             Rect sr = rt.ScreenRect();
             Clip next{true, sr.Min(), sr.Max()};
@@ -90,6 +91,7 @@ std::vector<UiDrawItem> UiLayout::Update(Scene& scene, int screenWidth, int scre
             c->transform().SetLocalScale(glm::vec3(c->worldScale));
         }
         rt->ApplyRootLayout();
+        w.worldSpace = c->renderMode == RenderMode::WorldSpace;
         w.Visit(*rt, rt->GetRect(), c->SortingOrder(), 1.0f, true, true, true, Clip{});
     }
     std::stable_sort(out.begin(), out.end(),

@@ -21,6 +21,7 @@ struct UiDrawItem {
     float alpha;
     bool blocksRaycasts;
     bool interactable;
+    bool worldSpace = false;  // under a world-space root canvas
     // Screen-space clip rectangle (pixels, origin bottom-left) from enclosing masks.
     bool clipped = false;
     glm::vec2 clipMin{0.0f};

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ComponentRegistry.h"
 #include "engine/render/WorldBar.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Canvas.h"
@@ -54,9 +55,7 @@ void UiRenderer::Build(Scene& scene, int width, int height) {
             if (clipping)
                 list.PushClipRect(ImVec2(clipMin.x, float(height) - clipMax.y), ImVec2(clipMax.x, float(height) - clipMin.y), true);
         }
-        Canvas* root = g->gameObject().GetComponentInParent<Canvas>();
-        root = root ? root->RootCanvas() : nullptr;
-        if (root && root->renderMode == RenderMode::WorldSpace) {
+        if (item.worldSpace) {
             if (!haveCam) {
                 cam = Camera::Main(scene);
                 if (cam) viewProj = cam->ViewProjection();
@@ -89,8 +88,10 @@ ImDrawData* UiRenderer::DrawData() { return _data.get(); }
 int UiRenderer::VertexCount() const { return _list ? _list->VtxBuffer.Size : 0; }
 
 void UiRenderer::AddWorldLabels(Scene& scene, ImDrawList& list, int width, int height) {
-    auto texts = scene.FindObjectsOfType<engine::WorldText>();
-    auto bars = scene.FindObjectsOfType<engine::WorldBar>();
+    std::vector<engine::WorldText*> texts;
+    std::vector<engine::WorldBar*> bars;
+    engine::ComponentRegistry<engine::WorldText>::ForEach(scene, [&](engine::WorldText* t) { texts.push_back(t); });
+    engine::ComponentRegistry<engine::WorldBar>::ForEach(scene, [&](engine::WorldBar* b) { bars.push_back(b); });
     if (texts.empty() && bars.empty()) return;
     Camera* cam = Camera::Main(scene);
     if (!cam) return;

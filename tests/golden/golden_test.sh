@@ -2,8 +2,9 @@
 # Renders a screen with the game offscreen (SDL_VIDEODRIVER=offscreen, EGL, no X server) and
 # compares it with a committed reference PNG within a tolerance per channel.
 #   golden_test.sh GAME PNG_COMPARE GOLDEN OUT_DIR TOLERANCE [VAR=VALUE ...] -- [game arguments]
-# The game must write the picture to $GOLDEN_OUT (passed as --screenshot unless an automation
-# script takes the screenshot itself). Exit 77 (skipped) when no GL context can be made.
+# Without an automation script the last of --frames N is written (--screenshot is added). With
+# --automation SCRIPT, the script takes the screenshot itself: every "@OUT@" in it is replaced
+# by the path the comparison reads. Exit 77 (skipped) when no GL context can be made.
 # UPDATE_GOLDEN=1 writes the new picture over the reference instead of comparing.
 set -u
 game=$1 compare=$2 golden=$3 outdir=$4 tolerance=$5
@@ -21,8 +22,20 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 export GOLDEN_OUT="$actual"
 savedir=$(mktemp -d)
 trap 'rm -rf "$savedir"' EXIT
-args=("$@")
-if ! printf '%s\n' "${args[@]}" | grep -q -- '--automation'; then args+=(--screenshot "$actual"); fi
+args=()
+scripted=0
+while [ $# -gt 0 ]; do
+  if [ "$1" = "--automation" ] && [ $# -gt 1 ]; then
+    sed "s|@OUT@|$actual|g" "$2" >"$outdir/$name.script"
+    args+=(--automation "$outdir/$name.script")
+    scripted=1
+    shift 2
+  else
+    args+=("$1")
+    shift
+  fi
+done
+[ $scripted -eq 1 ] || args+=(--screenshot "$actual")
 env "${envs[@]}" "$game" --save-dir "$savedir" "${args[@]}" >"$outdir/$name.log" 2>&1
 status=$?
 if [ $status -eq 3 ]; then

@@ -29,12 +29,17 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# A free display number: the first without a lock file.
-disp=90
-while [ -e "/tmp/.X$disp-lock" ]; do disp=$((disp + 1)); done
-Xvfb ":$disp" -screen 0 720x1100x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number, so parallel runs never share one.
+Xvfb -displayfd 3 -screen 0 720x1100x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xpid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$disp" ] && break; sleep 0.1; done
+disp=""
+for _ in $(seq 100); do
+  disp=$(head -1 "$work/display" 2>/dev/null || true)
+  [ -n "$disp" ] && break
+  kill -0 "$xpid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$disp" ]; then echo "Xvfb did not start; skipped"; cat "$work/xvfb.log"; exit 77; fi
 export DISPLAY=":$disp"
 dump="$work/widgets.txt"
 env "${envs[@]}" GAME_WIDGET_DUMP="$dump" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \

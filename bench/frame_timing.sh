@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Whole-frame cost on the machine's GL (llvmpipe here) at 540x960, offscreen: game step, 3D pass,
+# interface draw lists and their drawing, finished before the clock stops.
+#   bench/frame_timing.sh [BUILD_DIR] [gallery|game] [FRAMES]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build/release}"
+screen="${2:-gallery}"
+frames="${3:-300}"
+envs=(SDL_VIDEODRIVER=offscreen GAME_FRAME_TIMING=1)
+[ "$screen" = gallery ] && envs+=(GAME_WIDGET_GALLERY=1)
+save=$(mktemp -d)
+trap 'rm -rf "$save"' EXIT
+env "${envs[@]}" "$build/app/game" --frames "$frames" --seed 1 --save-dir "$save" 2>&1 | grep -E "frames timed|GlRenderer"

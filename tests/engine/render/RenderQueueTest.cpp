@@ -1,0 +1,137 @@
+#include "support/SceneFixture.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TrailRenderer.h"
+
+using namespace engine;
+
+namespace {
+class RenderQueueTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        auto* o = scene->CreateGameObject("Main Camera");
+        o->SetTag("MainCamera");
+        camera = o->AddComponent<Camera>();
+        o->transform().SetPosition({0, 0, -10});
+    }
+    MeshRenderer* Put(const char* name, float z, Color c) {
+        auto* o = scene->CreateGameObject(name);
+        o->transform().SetPosition({0, 0, z});
+        return o->AddComponent<MeshRenderer>(PrimitiveType::Box, c);
+    }
+    Camera* camera = nullptr;
+};
+}  // namespace
+
+TEST_F(RenderQueueTest, OpaqueFrontToBackThenTransparentBackToFront) {
+    Put("Far", 20, Colors::Red);
+    Put("Near", 0, Colors::Green);
+    Put("Glass far", 15, Color(1, 1, 1, 0.5f));
+    Put("Glass near", 5, Color(1, 1, 1, 0.5f));
+    auto* additive = Put("Glow", 10, Colors::White);
+    additive->SetMaterial(MakeMaterial(Colors::White, BlendMode::Additive));
+    RenderQueue q;
+    q.Build(*scene, *camera);
+    ASSERT_EQ(q.opaque.size(), 2u);
+    ASSERT_EQ(q.transparent.size(), 3u);
+    EXPECT_LT(q.opaque[0].viewDepth, q.opaque[1].viewDepth);
+    EXPECT_NEAR(q.transparent[0].viewDepth, 25.0f, 1e-4f);
+    EXPECT_EQ(q.transparent[1].blend, BlendMode::Additive);
+    EXPECT_NEAR(q.transparent[2].viewDepth, 15.0f, 1e-4f);
+}
+
+TEST_F(RenderQueueTest, HitTintOverridesOneRendererAndDisabledOnesAreSkipped) {
+    auto shared = MakeMaterial(Colors::Blue);
+    auto* a = Put("A", 0, Colors::Blue);
+    auto* b = Put("B", 1, Colors::Blue);
+    a->SetMaterial(shared);
+    b->SetMaterial(shared);
+    a->SetColor(Colors::Red);
+    EXPECT_EQ(a->GetColor(), Colors::Red);
+    EXPECT_EQ(b->GetColor(), Colors::Blue);
+    EXPECT_EQ(shared->color, Colors::Blue);
+    a->ClearColor();
+    EXPECT_EQ(a->GetColor(), Colors::Blue);
+    b->SetEnabled(false);
+    auto* c = Put("C", 2, Colors::Blue);
+    c->gameObject().SetActive(false);
+    RenderQueue q;
+    q.Build(*scene, *camera);
+    EXPECT_EQ(q.opaque.size(), 1u);
+    // The null renderer gathers the same through the render phase.
+    RenderSystem::Install(*scene, std::make_unique<NullRenderer>());
+    Frames(1);
+    EXPECT_EQ(RenderSystem::Get(*scene)->LastFrame().meshDraws, 1);
+}
+
+TEST_F(RenderQueueTest, LinesAndTrailsBecomeRibbons) {
+    auto* line = scene->CreateGameObject("Line")->AddComponent<LineRenderer>();
+    line->useWorldSpace = false;
+    line->transform().SetPosition({5, 0, 0});
+    line->SetPositionCount(3);
+    line->SetPosition(0, {0, 0, 0});
+    line->SetPosition(2, {0, 0, 4});
+    line->SetPosition(7, {1, 1, 1});  // out of range: logged and ignored
+    line->SetColors(Colors::White, Color(1, 1, 1, 0));
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "7"));
+    auto* mover = scene->CreateGameObject("Bullet");
+    auto* trail = mover->AddComponent<TrailRenderer>();
+    trail->time = 0.1f;
+    for (int i = 0; i < 4; ++i) {
+        mover->transform().SetPosition({0, 0, float(i)});
+        Frames(1);
+    }
+    EXPECT_EQ(trail->Points().size(), 4u);
+    trail->SetEmitting(false);
+    Frames(10);  // old points drop off, none are added
+    EXPECT_TRUE(trail->Points().empty());
+    RenderQueue q;
+    q.Build(*scene, *camera);
+    ASSERT_EQ(q.ribbons.size(), 1u);
+    EXPECT_EQ(q.ribbons[0].points[2], glm::vec3(5, 0, 4));
+    EXPECT_FLOAT_EQ(q.ribbons[0].colors[1].a, 0.5f);
+}
+
+TEST(Mesh, PrimitivesAreClosedWithOutwardNormals) {
+    for (PrimitiveType t : {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder,
+                            PrimitiveType::Cone}) {
+        auto m = Mesh::Primitive(t);
+        ASSERT_FALSE(m->Indices().empty()) << ToString(t);
+        glm::vec3 centre = (m->BoundsMin() + m->BoundsMax()) * 0.5f;
+        const auto& v = m->Vertices();
+        const auto& idx = m->Indices();
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+            glm::vec3 a = v[idx[i]].position, b = v[idx[i + 1]].position, c = v[idx[i + 2]].position;
+            glm::vec3 n = glm::cross(b - a, c - a);
+            if (glm::length(n) < 1e-7f) continue;  // the poles of a sphere
+            glm::vec3 mid = (a + b + c) / 3.0f;
+            ASSERT_GT(glm::dot(n, mid - centre), -1e-6f) << ToString(t) << " triangle " << i / 3;
+            ASSERT_GT(glm::dot(v[idx[i]].normal, mid - centre), -1e-3f) << ToString(t);
+        }
+    }
+    EXPECT_EQ(Mesh::Primitive(PrimitiveType::Box)->BoundsMax(), glm::vec3(0.5f));
+    EXPECT_EQ(Mesh::Primitive(PrimitiveType::Capsule)->BoundsMax().y, 1.0f);
+    EXPECT_EQ(Mesh::Primitive(PrimitiveType::Plane)->BoundsMax(), glm::vec3(5, 0, 5));
+    EXPECT_EQ(Mesh::Primitive(PrimitiveType::Sphere).get(), Mesh::Primitive(PrimitiveType::Sphere).get());
+}
+
+TEST(Mesh, ComposedMeshesPlaceAndTintTheirParts) {
+    auto m = Mesh::Compose("pair", {{PrimitiveType::Box, glm::translate(glm::mat4(1.0f), {2, 0, 0}), Colors::Red},
+                                     {PrimitiveType::Box, glm::scale(glm::mat4(1.0f), {-1, 1, 1}), Colors::Green}});
+    size_t box = Mesh::Primitive(PrimitiveType::Box)->Vertices().size();
+    ASSERT_EQ(m->Vertices().size(), 2 * box);
+    EXPECT_EQ(m->BoundsMax().x, 2.5f);
+    EXPECT_EQ(m->Vertices()[0].color, Colors::Red);
+    EXPECT_EQ(m->Vertices()[box].color, Colors::Green);
+    // A mirrored part keeps its faces outward.
+    const auto& v = m->Vertices();
+    const auto& idx = m->Indices();
+    size_t firstMirrored = Mesh::Primitive(PrimitiveType::Box)->Indices().size();
+    glm::vec3 a = v[idx[firstMirrored]].position, b = v[idx[firstMirrored + 1]].position, c = v[idx[firstMirrored + 2]].position;
+    EXPECT_GT(glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f), 0.0f);
+}
