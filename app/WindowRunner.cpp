@@ -16,6 +16,8 @@
 #include "AutomationDriver.h"
 #include "engine/ui/Automation.h"
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Renderer.h"
@@ -45,6 +47,11 @@ int RunWindowed(GameHost& host) {
     window.DrawableSize(w, h);
     engine::Screen::SetSize(w, h);
     gl->SetViewport(w, h);
+    // Sound through SDL2_mixer; without a sound card it falls back to the dummy driver.
+    engine::Audio::SetBackend(std::make_unique<engine::SdlAudioBackend>());
+    struct AudioOff {
+        ~AudioOff() { engine::Audio::Reset(); }
+    } audioOff;
     // GAME_WIDGET_GALLERY=1 shows the engine's widget gallery instead of the game (golden images).
     std::unique_ptr<engine::Scene> gallery;
     if (const char* g = std::getenv("GAME_WIDGET_GALLERY"); g && *g && *g != '0') {

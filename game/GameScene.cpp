@@ -1,6 +1,7 @@
 #include "GameScene.h"
 
 #include "Audio/AudioManager.h"
+#include "Audio/GameAudio.h"
 #include "Bank.h"
 #include "BattleController.h"
 #include "Battle/Player/TouchControls.h"
@@ -37,7 +38,11 @@
 #include "UI/CanvasSwitcher.h"
 #include "UI/RateUs.h"
 #include "UI/UIFactory.h"
+#include "UI/Screens.h"
+#include "Vibration.h"
+#include "engine/audio/Audio.h"
 #include "Veskar/AdsManager.h"
+#include "engine/ui/EventSystem.h"
 
 using engine::GameObject;
 using engine::Scene;
@@ -95,6 +100,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     auto* save = services->AddComponent<SaveManager>();
     auto* bank = services->AddComponent<Bank>();
     auto* icons = services->AddComponent<Icons>();
+    icons->LoadFile((config.dataDir / "icons.json").string());
     auto* installer = services->AddComponent<ServiceInstaller>();
 
     auto* managers = scene.CreateGameObject("Managers", root);
@@ -106,12 +112,19 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     gm->_adViewer = Manager<AdViewer>(scene, m, "AdViewer");
     gm->_rateUs = Manager<RateUs>(scene, m, "RateUs");
     gm->_cameraController = Manager<CameraController>(scene, m, "CameraController");
+    {
+        std::ifstream in(config.dataDir / "cameras.json");
+        nlohmann::json cameras = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json::object();
+        if (cameras.is_discarded()) cameras = nlohmann::json::object();
+        gm->_cameraController->BuildRig(cameras);
+    }
     gm->_lobbyController = Manager<LobbyController>(scene, m, "LobbyController");
     gm->_battleController = Manager<BattleController>(scene, m, "BattleController");
     gm->_questManager = Manager<QuestManager>(scene, m, "QuestManager");
     gm->_keyGenerator = Manager<OfflineKeyGenerator>(scene, m, "OfflineKeyGenerator");
     gm->_shop = Manager<Shop>(scene, m, "Shop");
     gm->_audioManager = Manager<AudioManager>(scene, m, "AudioManager");
+    if (GameAudio::Load(config.dataDir)) GameAudio::SetUp(*gm->_audioManager);
     gm->_settings = Manager<Settings>(scene, m, "Settings");
     gm->_rewardedAdViewer = Manager<RewardedAdViewer>(scene, m, "RewardedAdViewer");
     gm->_bannerAdViewer = Manager<BannerAdViewer>(scene, m, "BannerAdViewer");
@@ -134,6 +147,25 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     }
     auto* uiFactory = Manager<UIFactory>(scene, m, "UIFactory");
     auto* touch = Manager<TouchControls>(scene, m, "TouchControls");
+
+    // The interface: canvases made from their templates and handed to the shell's managers.
+    RegisterScreenTemplates(config.dataDir);
+    GameCanvases canvases = BuildGameCanvases(scene, root);
+    refs.canvases = canvases;
+    bank->SetStatusBar(canvases.statusBar.statusBar);
+    gm->_canvasSwitcher->SetCanvases(canvases.lobby.canvas, canvases.battle.canvas, canvases.shop.canvas,
+                                     canvases.statusBar.canvas);
+    uiFactory->SetCanvasParent(canvases.popups ? &canvases.popups->transform() : nullptr);
+    uiFactory->SetPrefabs(LoadPopupPrefabs(config.dataDir));
+    gm->_settings->SetButton(canvases.lobby.settingsButton);
+    gm->_settings->SetAudioCurve(Settings::LoadAudioCurve(config.dataDir / "settings.json"));
+    if (engine::ui::Button* battleButton = canvases.lobby.battleButton) {
+        engine::Handle<LobbyController> lobby(gm->_lobbyController);
+        battleButton->onClick.AddListener([lobby] {
+            if (LobbyController* l = lobby.Get()) l->battleButton.Invoke();
+        });
+    }
+    engine::ui::EventSystem::Of(scene);
 
     installer->_saveManager = save;
     installer->_gameManager = gm;
@@ -187,4 +219,7 @@ void ResetGameStatics() {
     RewardedAdViewer::Instance.Reset();
     Veskar::AdsManager::ResetForTests();
     CorvaltAnalytics::AnalyticsManager::ResetForTests();
+    CameraController::Instance.Reset();
+    Vibration::ResetForTests();
+    engine::Audio::Reset();
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "UI/Screens.h"
 #include "engine/core/Scene.h"
 
 class GameManager;
@@ -25,6 +26,7 @@ struct GameSceneRefs {
     SaveManager* saveManager = nullptr;
     Training* training = nullptr;
     LobbyController* lobbyController = nullptr;
+    GameCanvases canvases;
 };
 
 GameSceneRefs BuildGameScene(engine::Scene& scene, const GameSceneConfig& config);

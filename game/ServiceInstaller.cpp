@@ -4,6 +4,7 @@
 #include "GameManager.h"
 #include "SaveManager.h"
 #include "ScriptableObject/Icons.h"
+#include "Vibration.h"
 #include "engine/core/Injector.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tweens.h"
@@ -13,6 +14,7 @@ void ServiceInstaller::InjectDependencies(engine::Injector& injector) { injector
 
 void ServiceInstaller::Awake() {
     engine::Tweens::Of(GetScene()).Init();
+    Vibration::Init();
     InitializeServices();
 }
 

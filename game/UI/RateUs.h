@@ -1,7 +1,15 @@
 #pragma once
+// The rate-the-game prompt's logic, as far as the settings panel needs it: whether the player has
+// answered that they love the game.
 #include "engine/core/Component.h"
 
 class RateUs : public engine::Component {
 public:
     void Init() {}
+    bool LoveItAnswered() const { return loveIt; }
+    // Records the love-it answer.
+    void LoveIt() { loveIt = true; }
+
+private:
+    bool loveIt = false;
 };
