@@ -13,6 +13,11 @@
 #define GAME_DEFAULT_DATA_DIR "data"
 #endif
 
+std::chrono::steady_clock::time_point& ProcessStart() {
+    static std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    return start;
+}
+
 GameHost::GameHost(AppOptions options) : _options(std::move(options)) {}
 
 GameHost::~GameHost() {

@@ -1,6 +1,7 @@
 #pragma once
 // Owns the running game: the scene, the frame step and the orderly shutdown. The windowed and the
 // headless runners both drive it.
+#include <chrono>
 #include <memory>
 
 #include "AppOptions.h"
@@ -28,6 +29,9 @@ private:
     std::unique_ptr<engine::Scene> _scene;
     bool _quitHandled = false;
 };
+
+// When main() began, for the start-up timing.
+std::chrono::steady_clock::time_point& ProcessStart();
 
 // Provided by the windowed runner; returns the process exit code.
 int RunWindowed(GameHost& host);

@@ -136,6 +136,11 @@ int RunWindowed(GameHost& host) {
             else engine::Log::Info("RunWindowed: wrote {0}.", o.screenshotPath);
         }
         window.Swap();
+        if (timing && frame == 0) {
+            gl->Finish();
+            engine::Log::Info("RunWindowed: first frame drawn {0:.1f} ms after start.",
+                              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ProcessStart()).count());
+        }
         if (dumpPath && *dumpPath && frame % 10 == 0) dumpWidgets();
         if (host.QuitRequested()) break;
         if (!fixedRun) window.Pace(engine::Application::TargetFrameRate() > 0 ? engine::Application::TargetFrameRate() : 60);

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
+    ProcessStart() = std::chrono::steady_clock::now();
     AppOptions options;
     std::string error;
     if (!ParseAppOptions(argc, argv, options, error)) {
