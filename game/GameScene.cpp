@@ -129,6 +129,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     gm->_rewardedAdViewer = Manager<RewardedAdViewer>(scene, m, "RewardedAdViewer");
     gm->_bannerAdViewer = Manager<BannerAdViewer>(scene, m, "BannerAdViewer");
     auto* inventory = Manager<Inventory>(scene, m, "Inventory");
+    InventoryCell* inventoryCells[ItemTypeCount] = {};
     {
         std::vector<Item> placeholders = LoadPlaceholders(config.dataDir);
         InventoryCell** cells[] = {&inventory->_head,   &inventory->_torso,   &inventory->_legs,  &inventory->_gloves,
@@ -139,6 +140,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
             auto* cell = Manager<InventoryCell>(scene, inv, ToString(ItemType(t)).c_str());
             cell->item = placeholders[size_t(t)];
             *cells[t] = cell;
+            inventoryCells[t] = cell;
         }
         inventory->_icons = icons;
         inventory->_statsUI = Manager<StatsUI>(scene, inv, "StatsUI");
@@ -152,6 +154,12 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     RegisterScreenTemplates(config.dataDir);
     GameCanvases canvases = BuildGameCanvases(scene, root);
     refs.canvases = canvases;
+    for (int t = 0; t < ItemTypeCount; ++t) {
+        const InventoryCellWidgets& w = canvases.lobby.inventoryCells[size_t(t)];
+        inventoryCells[t]->itemIcon = w.itemIcon;
+        inventoryCells[t]->rarityIcon = w.rarityIcon;
+        inventoryCells[t]->levelTMP = w.levelTMP;
+    }
     bank->SetStatusBar(canvases.statusBar.statusBar);
     gm->_canvasSwitcher->SetCanvases(canvases.lobby.canvas, canvases.battle.canvas, canvases.shop.canvas,
                                      canvases.statusBar.canvas);

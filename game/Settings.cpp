@@ -11,6 +11,7 @@
 #include "UI/RateUs.h"
 #include "UI/SettingsPanel.h"
 #include "UI/UIFactory.h"
+#include "Veskar/AdsManager.h"
 #include "engine/core/Log.h"
 
 void Settings::InjectDependencies(engine::Injector& injector) { injector.Call(this, &Settings::Construct); }
@@ -21,6 +22,7 @@ float Settings::SoundsDecibels(float c) { return c < 0.0f ? -80.0f : -80.0f + 80
 void Settings::Init(engine::AudioMixerPtr audioMixer, RateUs* rateUs) {
     _audioMixer = std::move(audioMixer);
     _rateUs = rateUs;
+    SubscribeToAds();
     if (SaveManager* save = SaveManager::instance.Get())
         save->Settings(false, _musicValue, _soundsValue, _vibro);
     else
@@ -71,6 +73,34 @@ void Settings::MusicOn(bool isBanner) {
     ChangeMusic(_musicValue, false);
 }
 
+void Settings::SubscribeToAds() {
+    if (!_adUnsubscribe.empty()) return;  // a second Init must not mute twice per advert
+    // Asking for the instance when there is none would make a bare wrapper; without one no advert
+    // can play, so there is nothing to listen to.
+    if (!Veskar::AdsManager::Exist()) return;
+    Veskar::AdsManager& ads = Veskar::AdsManager::Instance();
+    engine::Handle<Veskar::AdsManager> wrapper(&ads);
+    engine::Handle<Settings> self(this);
+    auto isBanner = [](const Veskar::AdInfo& info) { return info.AdType == Veskar::EAdType::BANNER; };
+    engine::EventToken started = ads.OnAdStarted.AddListener([self, isBanner](const Veskar::AdInfo& info) {
+        if (Settings* s = self.Get()) s->MusicOff(isBanner(info));
+    });
+    engine::EventToken shown = ads.OnAdShown.AddListener([self, isBanner](const Veskar::AdInfo& info) {
+        if (Settings* s = self.Get()) s->MusicOn(isBanner(info));
+    });
+    _adUnsubscribe.push_back([wrapper, started] {
+        if (Veskar::AdsManager* a = wrapper.Get()) a->OnAdStarted.RemoveListener(started);
+    });
+    _adUnsubscribe.push_back([wrapper, shown] {
+        if (Veskar::AdsManager* a = wrapper.Get()) a->OnAdShown.RemoveListener(shown);
+    });
+}
+
+void Settings::UnsubscribeFromAds() {
+    for (auto& undo : _adUnsubscribe) undo();
+    _adUnsubscribe.clear();
+}
+
 void Settings::OnClickSettings() {
     if (!_uiFactory) {
         engine::Log::Error("Settings.OnClickSettings: no popup factory was injected.");
@@ -89,6 +119,7 @@ void Settings::OnClickSettings() {
 }
 
 void Settings::OnDestroy() {
+    UnsubscribeFromAds();
     if (engine::ui::Button* b = button.Get(); b && _bound) b->onClick.RemoveListener(this, &Settings::OnClickSettings);
     _bound = false;
 }

@@ -2,7 +2,9 @@
 // The player's music and sound volumes and the vibration switch: saved, put on the mixer in
 // decibels, and the settings popup opened from the lobby's settings button.
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/AnimationCurve.h"
@@ -27,8 +29,8 @@ public:
     void ChangeSounds(float volume, bool needSave);
     void ChangeVibro();
     void OnClickSettings();
-    // Listeners of the ad wrapper's advert-started and advert-shown notifications; banner adverts
-    // change nothing.
+    // Listeners of the ad wrapper's advert-started and advert-shown notifications (subscribed by
+    // Init when the wrapper exists); banner adverts change nothing.
     void MusicOff(bool isBanner);
     void MusicOn(bool isBanner);
 
@@ -51,6 +53,8 @@ public:
 
 private:
     void SaveData();
+    void SubscribeToAds();
+    void UnsubscribeFromAds();
 
     engine::AnimationCurve _audioCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
     engine::AudioMixerPtr _audioMixer;
@@ -61,4 +65,5 @@ private:
     engine::Handle<RateUs> _rateUs;
     engine::Handle<engine::ui::Button> button;
     bool _bound = false;
+    std::vector<std::function<void()>> _adUnsubscribe;
 };

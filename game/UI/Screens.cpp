@@ -54,6 +54,25 @@ RedNotify* Badge(UIBuilder& b, ui::Button* button, const std::string& style) {
     return notify;
 }
 
+// A column of equipped-item cells, top to bottom, each named after its item type.
+void CellColumn(UIBuilder& b, Transform* parent, const std::string& name, const std::string& style, ItemType first,
+                ItemType last) {
+    Transform* column = T(b.Node(parent, name, style));
+    const json& cellStyle = b.Style("Lobby/InventoryCell");
+    const float size = cellStyle.value("cellSize", 62.0f);
+    const float spacing = cellStyle.value("spacing", 6.0f);
+    for (int t = int(first); t <= int(last); ++t) {
+        float y = -float(t - int(first)) * (size + spacing);
+        ui::Image* frame = b.Image(column, ToString(ItemType(t)), "Lobby/InventoryCell", engine::Color(0.17f, 0.18f, 0.22f, 1.0f));
+        UIBuilder::RectOf(&frame->gameObject())->Place({0.5f, 1.0f}, {size, size}, {0.0f, y}, {0.5f, 1.0f});
+        ui::Image* icon = b.Image(T(frame), "ItemIcon", "Lobby/InventoryCellIcon");
+        icon->preserveAspect = true;
+        icon->raycastTarget = false;
+        ui::Text* level = b.Label(T(frame), "Level", "Lobby/InventoryCellLevel", "", 15.0f);
+        level->bold = true;
+    }
+}
+
 GameObject* BuildLobby(Scene& scene, Transform* parent) {
     auto data = Data();
     UIBuilder b(scene, data->styles);
@@ -61,6 +80,8 @@ GameObject* BuildLobby(Scene& scene, Transform* parent) {
     Transform* root = T(canvas);
     b.Image(root, "Background", "Lobby/Background", engine::Color(0.11f, 0.13f, 0.2f, 1.0f))->raycastTarget = false;
     b.Node(root, "CharacterPreview", "Lobby/CharacterPreview");
+    CellColumn(b, root, "ClothCells", "Lobby/ClothCells", ItemType::Head, ItemType::Boots);
+    CellColumn(b, root, "WeaponCells", "Lobby/WeaponCells", ItemType::Pistol, ItemType::Grenade);
     b.Button(root, "SettingsButton", "Lobby/SettingsButton");
     Badge(b, b.Button(root, "DailyQuestButton", "Lobby/DailyQuestButton"), "Lobby/Badge");
     Badge(b, b.Button(root, "OfflineKeysButton", "Lobby/OfflineKeysButton"), "Lobby/Badge");
@@ -201,6 +222,10 @@ ui::Button* ButtonAt(GameObject* root, const char* path) {
     Transform* t = root ? root->transform().Find(path) : nullptr;
     return t ? t->gameObject().GetComponent<ui::Button>() : nullptr;
 }
+ui::Image* ImageAt(GameObject* root, const std::string& path) {
+    Transform* t = root ? root->transform().Find(path) : nullptr;
+    return t ? t->gameObject().GetComponent<ui::Image>() : nullptr;
+}
 ui::Text* TextAt(GameObject* root, const char* path) {
     Transform* t = root ? root->transform().Find(path) : nullptr;
     return t ? t->gameObject().GetComponent<ui::Text>() : nullptr;
@@ -250,6 +275,13 @@ LobbyCanvas BuildLobbyCanvas(Scene& scene, Transform* parent) {
     c.shopBadge = badge(c.shopButton);
     c.dropChanceBadge = badge(c.dropChanceButton);
     c.characterPreview = At(root, "CharacterPreview");
+    for (int t = 0; t < ItemTypeCount; ++t) {
+        std::string cell = std::string(t <= int(ItemType::Boots) ? "ClothCells/" : "WeaponCells/") + ToString(ItemType(t));
+        InventoryCellWidgets& w = c.inventoryCells[size_t(t)];
+        w.rarityIcon = ImageAt(root, cell);
+        w.itemIcon = ImageAt(root, cell + "/ItemIcon");
+        w.levelTMP = TextAt(root, (cell + "/Level").c_str());
+    }
     return c;
 }
 

@@ -4,18 +4,28 @@
 //   "Canvas/Lobby", "Canvas/Battle", "Canvas/StatusBar", "Canvas/Shop", "Canvas/Popups",
 //   "Popup/Settings", "Popup/AreYouSure", "Popup/Placeholder".
 // The Build functions instantiate a canvas under the parent and hand back its widgets.
+#include <array>
 #include <filesystem>
 #include <memory>
 
+#include "Item/ItemType.h"
 #include "ScriptableObject/Prefabs.h"
 #include "UI/PopupsName.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 class StatusBar;
 class RedNotify;
+
+// The widgets of one equipped-item cell: the rarity frame, the item's icon on it and the level.
+struct InventoryCellWidgets {
+    engine::ui::Image* rarityIcon = nullptr;
+    engine::ui::Image* itemIcon = nullptr;
+    engine::ui::Text* levelTMP = nullptr;
+};
 
 struct LobbyCanvas {
     engine::ui::Canvas* canvas = nullptr;
@@ -32,6 +42,9 @@ struct LobbyCanvas {
     RedNotify* offlineKeysBadge = nullptr;
     RedNotify* shopBadge = nullptr;
     RedNotify* dropChanceBadge = nullptr;
+    // One cell per item type, indexed by ItemType: the clothing column left of the character, the
+    // weapon column right of it.
+    std::array<InventoryCellWidgets, ItemTypeCount> inventoryCells{};
     // Empty places the later screens fill: the character preview and the lobby road.
     engine::Transform* characterPreview = nullptr;
 };

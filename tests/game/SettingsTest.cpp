@@ -3,6 +3,8 @@
 #include "SaveManager.h"
 #include "Settings.h"
 #include "SharedData.h"
+#include "Veskar/AdsManager.h"
+#include "support/AdsFixture.h"
 #include "support/SceneFixture.h"
 
 using namespace engine;
@@ -99,4 +101,86 @@ TEST_F(SettingsTest, AdvertsMuteOnlyTheMusicAndRestoreTheSliderVolume) {
     settings->MusicOff(false);
     settings->MusicOn(false);
     EXPECT_FLOAT_EQ(Db("MusicVolume"), -45.0f);
+}
+
+TEST_F(SettingsTest, WithoutAnAdWrapperInitMakesNoneAndLogsNothing) {
+    Make();
+    EXPECT_FALSE(Veskar::AdsManager::Exist());
+    EXPECT_EQ(Log::Count(LogLevel::Error), 0);
+}
+
+namespace {
+// Settings beside the ad wrapper over the scripted local ad service.
+class SettingsAdsTest : public AdsFixture {
+protected:
+    void SetUp() override {
+        AdsFixture::SetUp();
+        SharedData::ResetForTests();
+        BuildAndStart();
+        SaveManager::instance = scene->CreateGameObject("Save")->AddComponent<SaveManager>();
+        mixer = std::make_shared<AudioMixer>("Game");
+        music = mixer->AddGroup("Music");
+        mixer->ExposeVolume("MusicVolume", music);
+        mixer->ExposeVolume("SoundsVolume", mixer->AddGroup("Effects"));
+        startedBefore = ads->OnAdStarted.ListenerCount();
+        shownBefore = ads->OnAdShown.ListenerCount();
+        settings = scene->CreateGameObject("Settings")->AddComponent<Settings>();
+        settings->Init(mixer, nullptr);
+        settings->Init(mixer, nullptr);  // a second start must not subscribe twice
+        Frames(1);
+        instigator = scene->CreateGameObject("Offer");
+    }
+    void TearDown() override {
+        AdsFixture::TearDown();
+        SharedData::ResetForTests();
+    }
+    float Db(const char* parameter) const {
+        float v = 0.0f;
+        mixer->GetFloat(parameter, v);
+        return v;
+    }
+    AudioMixerPtr mixer;
+    AudioMixerGroupPtr music;
+    Settings* settings = nullptr;
+    GameObject* instigator = nullptr;
+    size_t startedBefore = 0, shownBefore = 0;
+    std::vector<bool> answers;
+};
+}  // namespace
+
+TEST_F(SettingsAdsTest, TheMusicIsMutedWhileARewardedAdPlaysAndRestoredAfter) {
+    settings->ChangeMusic(0.5f, false);
+    EXPECT_EQ(ads->OnAdStarted.ListenerCount(), startedBefore + 1);
+    EXPECT_EQ(ads->OnAdShown.ListenerCount(), shownBefore + 1);
+
+    ASSERT_EQ(Veskar::AdsManager::ShowRewarded(instigator, [this](bool ok) { answers.push_back(ok); }, "reward_revive"),
+              Veskar::EResultCode::OK);
+    EXPECT_FLOAT_EQ(Db("MusicVolume"), -80.0f);
+    EXPECT_FLOAT_EQ(music->VolumeDecibels(), -80.0f);
+    EXPECT_FLOAT_EQ(Db("SoundsVolume"), 0.0f);  // effects are left alone
+    Frames(3);
+    EXPECT_EQ(answers, (std::vector<bool>{true}));
+    EXPECT_FLOAT_EQ(Db("MusicVolume"), -45.0f);
+    EXPECT_FLOAT_EQ(settings->MusicValue(), 0.5f);
+}
+
+TEST_F(SettingsAdsTest, BannerNotificationsChangeNothing) {
+    ads->OnAdStarted.Invoke(Veskar::AdInfo("banner", Veskar::EAdType::BANNER));
+    EXPECT_FLOAT_EQ(Db("MusicVolume"), -10.0f);
+    mixer->SetFloat("MusicVolume", -30.0f);
+    ads->OnAdShown.Invoke(Veskar::AdInfo("banner", Veskar::EAdType::BANNER));
+    EXPECT_FLOAT_EQ(Db("MusicVolume"), -30.0f);
+}
+
+TEST_F(SettingsAdsTest, ADestroyedSettingsNoLongerListens) {
+    scene->Destroy(&settings->gameObject());
+    Frames(1);
+    EXPECT_EQ(ads->OnAdStarted.ListenerCount(), startedBefore);
+    EXPECT_EQ(ads->OnAdShown.ListenerCount(), shownBefore);
+    mixer->SetFloat("MusicVolume", -20.0f);
+    ASSERT_EQ(Veskar::AdsManager::ShowRewarded(instigator, [this](bool ok) { answers.push_back(ok); }, "reward_revive"),
+              Veskar::EResultCode::OK);
+    Frames(3);
+    EXPECT_EQ(answers, (std::vector<bool>{true}));
+    EXPECT_FLOAT_EQ(Db("MusicVolume"), -20.0f);
 }

@@ -157,3 +157,21 @@ TEST_F(InventoryTest, ALevelZeroItemKeepsTheCellsLook) {
     EXPECT_EQ(cells[int(ItemType::Legs)]->LevelText(), "Lv. 4");
     EXPECT_EQ(cells[int(ItemType::Legs)]->item.Level, 0);
 }
+
+TEST_F(InventoryTest, ACellWithWidgetsButNoIconsShowsTheLevelKeepsItsPicturesAndSaysWhy) {
+    auto* go = scene->CreateGameObject("Cell");
+    auto* frame = go->AddComponent<engine::ui::Image>();
+    auto* icon = scene->CreateGameObject("Icon", &go->transform())->AddComponent<engine::ui::Image>();
+    auto* level = scene->CreateGameObject("Level", &go->transform())->AddComponent<engine::ui::Text>();
+    auto empty = std::make_shared<engine::ui::Sprite>();
+    frame->sprite = icon->sprite = empty;
+    auto* cell = go->AddComponent<InventoryCell>();
+    cell->itemIcon = icon;
+    cell->rarityIcon = frame;
+    cell->levelTMP = level;
+    cell->Set(Make(ItemType::Gloves, 2, 1), nullptr);
+    EXPECT_EQ(level->GetText(), "Lv. 2");
+    EXPECT_EQ(frame->sprite, empty);
+    EXPECT_EQ(icon->sprite, empty);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "InventoryCell.Set: icons is null; the Gloves cell"));
+}

@@ -3,6 +3,9 @@
 #include "Bank.h"
 #include "GameManager.h"
 #include "GlobalEventManager.h"
+#include "LobbyController.h"
+#include "Lobby/Inventory.h"
+#include "ScriptableObject/Icons.h"
 #include "SaveManager.h"
 #include "SharedData.h"
 #include "Training/Training.h"
@@ -81,6 +84,45 @@ TEST_F(LobbyScreenTest, TheLobbyShowsTheBalancesAndItsBattleButtonStartsABattle)
     EXPECT_FALSE(c.lobby.canvas->Enabled());
     EXPECT_TRUE(c.battle.canvas->Enabled());
     EXPECT_FALSE(c.statusBar.canvas->Enabled());
+}
+
+TEST_F(LobbyScreenTest, TheInventoryCellsStartEmptyShowEquippedItemsAndKeepTheirLookForLevelZero) {
+    auto name = [](const ui::SpriteRef& s) { return s ? s->name : std::string("<nothing>"); };
+    const auto& cells = refs.canvases.lobby.inventoryCells;
+    for (int t = 0; t < ItemTypeCount; ++t) {
+        const InventoryCellWidgets& w = cells[size_t(t)];
+        ASSERT_TRUE(w.rarityIcon && w.itemIcon && w.levelTMP) << t;
+        EXPECT_EQ(name(w.rarityIcon->sprite), "ui_cell_empty") << t;
+        EXPECT_EQ(name(w.itemIcon->sprite), "ui_cell_empty_icon") << t;
+        EXPECT_EQ(w.levelTMP->GetText(), "") << t;
+    }
+    EXPECT_EQ(scene->Find("Game/LobbyCanvas/ClothCells/Vest")->GetComponent<ui::Image>(),
+              cells[size_t(ItemType::Vest)].rarityIcon);
+    EXPECT_EQ(scene->Find("Game/LobbyCanvas/WeaponCells/Rifle")->GetComponent<ui::Image>(),
+              cells[size_t(ItemType::Rifle)].rarityIcon);
+
+    Icons* icons = scene->FindObjectsOfType<Icons>().at(0);
+    Inventory* inventory = refs.lobbyController->_inventory;
+    inventory->EquipItem(Item(ItemType::Vest, Rarity::Blue, 3, 2));
+    inventory->EquipItem(Item(ItemType::Rifle, Rarity::Gold, 7, 1));
+    const InventoryCellWidgets& vest = cells[size_t(ItemType::Vest)];
+    EXPECT_EQ(vest.itemIcon->sprite, icons->GetItemSprite(ItemType::Vest, 2));
+    EXPECT_EQ(name(vest.itemIcon->sprite), "icon_vest_2");
+    EXPECT_EQ(vest.rarityIcon->sprite, icons->GetRaritySprite(Rarity::Blue));
+    EXPECT_EQ(vest.levelTMP->GetText(), "Lv. 3");
+    const InventoryCellWidgets& rifle = cells[size_t(ItemType::Rifle)];
+    EXPECT_EQ(rifle.itemIcon->sprite, icons->GetItemSprite(ItemType::Rifle, 1));
+    EXPECT_EQ(rifle.rarityIcon->sprite, icons->GetRaritySprite(Rarity::Gold));
+    EXPECT_EQ(rifle.levelTMP->GetText(), "Lv. 7");
+    EXPECT_EQ(name(cells[size_t(ItemType::Boots)].rarityIcon->sprite), "ui_cell_empty");  // the others stay empty
+
+    // A level-0 item is taken but drawn as nothing: the cell keeps the look it had.
+    inventory->EquipItem(Item(ItemType::Vest, Rarity::Gold, 0, 3));
+    EXPECT_EQ(inventory->GetItem(ItemType::Vest).Level, 0);
+    EXPECT_EQ(vest.itemIcon->sprite, icons->GetItemSprite(ItemType::Vest, 2));
+    EXPECT_EQ(vest.rarityIcon->sprite, icons->GetRaritySprite(Rarity::Blue));
+    EXPECT_EQ(vest.levelTMP->GetText(), "Lv. 3");
+    EXPECT_EQ(Log::Count(LogLevel::Error), 0);
 }
 
 TEST_F(LobbyScreenTest, TheSettingsPopupOpensFilledStoresOnEveryChangeAndClosesFromItsBackdrop) {
