@@ -71,22 +71,21 @@ Item Inventory::GetWeapon(int slot) const {
     return c ? c->item : Item();
 }
 
-float Inventory::CalculateTotalPowerWithWeapon(int weaponSlot) const {
-    // The slot is not clamped here: a wrong slot is a caller's fault, not a reason to read past the cells.
+// These slots are not clamped: a wrong slot is a caller's fault, not a reason to read past the cells.
+const Item& Inventory::WeaponInSlot(int weaponSlot, const char* method) const {
     if (weaponSlot < 0 || weaponSlot >= int(_inventoryWeaponCells.size())) {
-        engine::Log::Error("Inventory.CalculateTotalPowerWithWeapon.weaponSlot {0} - ArgumentOutOfRangeException", weaponSlot);
+        engine::Log::Error("Inventory.{0}.weaponSlot {1} - ArgumentOutOfRangeException", method, weaponSlot);
         throw engine::ArgumentOutOfRange("weaponSlot");
     }
-    return _totalStatsCloth.TotalCombatPower + _inventoryWeaponCells[size_t(weaponSlot)]->item.Stats.TotalCombatPower;
+    return _inventoryWeaponCells[size_t(weaponSlot)]->item;
+}
+
+float Inventory::CalculateTotalPowerWithWeapon(int weaponSlot) const {
+    return _totalStatsCloth.TotalCombatPower + WeaponInSlot(weaponSlot, "CalculateTotalPowerWithWeapon").Stats.TotalCombatPower;
 }
 
 AdditionalAttributes Inventory::CalculateTotalAttributesWithWeapon(int weaponSlot) const {
-    if (weaponSlot < 0 || weaponSlot >= int(_inventoryWeaponCells.size())) {
-        engine::Log::Error("Inventory.CalculateTotalAttributesWithWeapon.weaponSlot {0} - ArgumentOutOfRangeException",
-                           weaponSlot);
-        throw engine::ArgumentOutOfRange("weaponSlot");
-    }
-    const Item& w = _inventoryWeaponCells[size_t(weaponSlot)]->item;
+    const Item& w = WeaponInSlot(weaponSlot, "CalculateTotalAttributesWithWeapon");
     AdditionalAttributes a;
     a.CritChance = 0.0f + w.AdditionalAttributes.CritChance;
     a.CritChance = a.CritChance + _totalAttributesCloth.CritChance;
@@ -106,19 +105,23 @@ bool Inventory::FindLevelZeroItemTypeInClothInventory(ItemType& itemType) const 
     return false;
 }
 
+namespace {
+// Totals are sums of the items' own values, added in this order.
+void AddToTotals(ItemStats& stats, AdditionalAttributes& attributes, const Item& item) {
+    stats.Health += item.Stats.Health;
+    stats.Attack += item.Stats.Attack;
+    stats.Defense += item.Stats.Defense;
+    stats.Speed += item.Stats.Speed;
+    stats.TotalCombatPower += item.Stats.TotalCombatPower;
+    attributes.Vampirism += item.AdditionalAttributes.Vampirism;
+    attributes.CritChance += item.AdditionalAttributes.CritChance;
+}
+}  // namespace
+
 void Inventory::CalculateTotalStats() {
     _totalStatsCloth = ItemStats();
     _totalAttributesCloth = AdditionalAttributes();
-    for (InventoryCell* c : _inventoryClothCells) {
-        const Item& it = c->item;
-        _totalStatsCloth.Health += it.Stats.Health;
-        _totalStatsCloth.Attack += it.Stats.Attack;
-        _totalStatsCloth.Defense += it.Stats.Defense;
-        _totalStatsCloth.Speed += it.Stats.Speed;
-        _totalStatsCloth.TotalCombatPower += it.Stats.TotalCombatPower;
-        _totalAttributesCloth.Vampirism += it.AdditionalAttributes.Vampirism;
-        _totalAttributesCloth.CritChance += it.AdditionalAttributes.CritChance;
-    }
+    for (InventoryCell* c : _inventoryClothCells) AddToTotals(_totalStatsCloth, _totalAttributesCloth, c->item);
 
     int strongest = 0;
     for (int i = 1; i < int(_inventoryWeaponCells.size()); ++i)
@@ -137,13 +140,7 @@ void Inventory::CalculateTotalStats() {
     if (!_inventoryWeaponCells.empty()) {
         const Item& w = _inventoryWeaponCells[size_t(_currentWeapon)]->item;
         if (_skinViewer) _skinViewer->UpdateWeapon(w);
-        _totalStatsWithStrongWeapon.Health += w.Stats.Health;
-        _totalStatsWithStrongWeapon.Attack += w.Stats.Attack;
-        _totalStatsWithStrongWeapon.Defense += w.Stats.Defense;
-        _totalStatsWithStrongWeapon.Speed += w.Stats.Speed;
-        _totalStatsWithStrongWeapon.TotalCombatPower += w.Stats.TotalCombatPower;
-        _totalAttributesWithStrongWeapon.Vampirism += w.AdditionalAttributes.Vampirism;
-        _totalAttributesWithStrongWeapon.CritChance += w.AdditionalAttributes.CritChance;
+        AddToTotals(_totalStatsWithStrongWeapon, _totalAttributesWithStrongWeapon, w);
     }
     if (_statsUI) {
         const ItemStats& t = _totalStatsWithStrongWeapon;

@@ -52,6 +52,7 @@ private:
     void ChangeWeapon(int step);
     InventoryCell* GetItemInInventory(ItemType type) const;
     const InventoryCell* WeaponCell(int slot) const;
+    const Item& WeaponInSlot(int weaponSlot, const char* method) const;
 
     SkinViewer* _skinViewer = nullptr;
     std::vector<InventoryCell*> _inventoryClothCells;
