@@ -10,6 +10,9 @@
 #include "GameManager.h"
 #include "UI/SettingsPanel.h"
 #include "engine/save/SaveFile.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/save/SaveLocation.h"
 #include "support/GameFixture.h"
 
@@ -173,4 +176,33 @@ TEST_F(AutomationTest, InterfaceCommandsAnswerBadInputWithAnErrorLine) {
     }
     EXPECT_FALSE(std::filesystem::exists("/tmp/never.png"));
     EXPECT_EQ(driver.FramesRun(), 20);  // no bad command advanced the game
+}
+
+TEST_F(AutomationTest, JoystickHoldsTheStickForTheFramesAskedAndReleasesIt) {
+    GameHost host(HeadlessOptions());  // a fresh install: the first battle
+    ASSERT_TRUE(host.Boot());
+    std::ostringstream out;
+    AutomationDriver driver(host, out);
+    driver.Execute("frames 20");
+    ASSERT_EQ(GameManager::GameMode, GameMode::Battle);
+    // The battle's controls area gets a stick (the battle screen's own arrives with the fight).
+    engine::GameObject* controls = host.Scene().Find("Game/BattleCanvas/Controls");
+    ASSERT_TRUE(controls);
+    auto* area = host.Scene().CreateGameObject("Stick", &controls->transform());
+    area->AddComponent<engine::ui::RectTransform>()->Place(glm::vec2(0.5f), {400, 400}, {0, 0});
+    area->AddComponent<engine::ui::Image>()->color = engine::Colors::Clear;
+    auto* stick = area->AddComponent<engine::ui::Joystick>();
+    driver.Execute("frames 1");
+
+    int held = 0;
+    driver.SetBeforeFrame([&] { held += stick->Horizontal() < -0.9f ? 1 : 0; });
+    out.str("");
+    driver.Execute("joystick -1 0 12");
+    auto answers = Answers(out.str());
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_FALSE(answers[0].contains("error")) << out.str();
+    EXPECT_GE(held, 10);
+    EXPECT_LE(held, 13);
+    EXPECT_EQ(stick->Horizontal(), 0.0f);  // released once the command answered
+    EXPECT_EQ(answers[0]["frames"].get<int>(), driver.FramesRun());
 }
