@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -9,6 +10,9 @@
 #include "GameHost.h"
 #include "SaveManager.h"
 #include "engine/core/DateTime.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Automation.h"
+#include "engine/ui/Joystick.h"
 
 namespace {
 nlohmann::ordered_json TreeOf(engine::GameObject& go) {
@@ -40,7 +44,33 @@ nlohmann::ordered_json SaveValueJson(const engine::save::SaveValue& v) {
         },
         v);
 }
+// Reads a whole, finite number; false when the next word is missing or not one.
+bool ReadNumber(std::istream& in, float& value) { return bool(in >> value) && std::isfinite(value); }
+
+// The rest of the line, without the spaces around it.
+std::string RestOfLine(std::istream& in) {
+    std::string rest;
+    std::getline(in, rest);
+    size_t b = rest.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    size_t e = rest.find_last_not_of(" \t\r");
+    return rest.substr(b, e - b + 1);
+}
+
+// Longest a scripted gesture may take to play out beyond its own frames.
+constexpr int kPlayOutSlack = 10;
 }  // namespace
+
+void AutomationDriver::Step() {
+    if (_beforeFrame) _beforeFrame();
+    _host.StepFrame(_host.Options().fixedDelta);
+    ++_frames;
+}
+
+void AutomationDriver::PlayOut(int limit) {
+    engine::ui::Automation automation(_host.Scene());
+    for (int i = 0; i < limit && !automation.IsIdle() && !_host.QuitRequested(); ++i) Step();
+}
 
 void AutomationDriver::Error(const std::string& message) {
     _failed = true;
@@ -57,10 +87,7 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
             Error("frames needs a whole number of 0 or more");
             return true;
         }
-        for (int i = 0; i < n; ++i) {
-            _host.StepFrame(_host.Options().fixedDelta);
-            ++_frames;
-        }
+        for (int i = 0; i < n && !_host.QuitRequested(); ++i) Step();
         _out << nlohmann::json({{"frames", _frames}}).dump() << std::endl;
     } else if (command == "tree") {
         auto roots = nlohmann::ordered_json::array();
@@ -82,6 +109,87 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
         answer["key"] = key;
         answer["value"] = v ? SaveValueJson(*v) : nlohmann::ordered_json(nullptr);
         _out << answer.dump() << std::endl;
+    } else if (command == "tap" || command == "hold" || command == "drag") {
+        std::string path;
+        int frames = 0;
+        float dx = 0.0f, dy = 0.0f;
+        bool ok = true;
+        if (command == "tap") {
+            path = RestOfLine(in);
+            ok = !path.empty();
+        } else if (command == "hold") {
+            ok = bool(in >> path >> frames) && frames >= 1;
+        } else {
+            ok = bool(in >> path) && ReadNumber(in, dx) && ReadNumber(in, dy) && bool(in >> frames) && frames >= 1;
+        }
+        if (!ok) {
+            Error(command == "tap"    ? "tap needs an object path"
+                  : command == "hold" ? "hold needs an object path and a whole number of frames of 1 or more"
+                                      : "drag needs an object path, a pixel delta DX DY and a whole number of frames of 1 or more");
+            return true;
+        }
+        if (!_host.Scene().Find(path)) {
+            Error("there is no object at \"" + path + "\"; the tree command shows the paths");
+            return true;
+        }
+        engine::ui::Automation automation(_host.Scene());
+        bool hit = command == "tap"    ? automation.Tap(path)
+                   : command == "hold" ? automation.PressAndHold(path, frames)
+                                       : automation.Drag(path, glm::vec2(dx, dy), frames);
+        if (hit) PlayOut(frames + kPlayOutSlack);
+        nlohmann::ordered_json answer;
+        answer[command] = path;
+        answer["hit"] = hit;
+        answer["frames"] = _frames;
+        _out << answer.dump() << std::endl;
+    } else if (command == "joystick") {
+        float x = 0.0f, z = 0.0f;
+        int frames = 0;
+        if (!ReadNumber(in, x) || !ReadNumber(in, z) || !(in >> frames) || frames < 1) {
+            Error("joystick needs X and Z between -1 and 1 and a whole number of frames of 1 or more");
+            return true;
+        }
+        if (std::abs(x) > 1.0f || std::abs(z) > 1.0f) {
+            Error("joystick X and Z must lie between -1 and 1");
+            return true;
+        }
+        if (!engine::ui::Automation(_host.Scene()).HoldJoystick(x, z, frames)) {
+            Error("there is no active joystick to hold now");
+            return true;
+        }
+        PlayOut(frames + kPlayOutSlack);
+        _out << nlohmann::ordered_json({{"joystick", {x, z}}, {"frames", _frames}}).dump() << std::endl;
+    } else if (command == "tappable") {
+        auto list = nlohmann::ordered_json::array();
+        for (const auto& w : engine::ui::Automation(_host.Scene()).ListTappableWidgets()) {
+            nlohmann::ordered_json item;
+            item["kind"] = w.kind;
+            item["path"] = w.path;
+            // Lower-left corner and size in window pixels, origin bottom-left.
+            item["rect"] = {w.center.x - w.size.x * 0.5f, w.center.y - w.size.y * 0.5f, w.size.x, w.size.y};
+            item["value"] = w.value;
+            list.push_back(std::move(item));
+        }
+        _out << nlohmann::ordered_json({{"tappable", list}}).dump() << std::endl;
+    } else if (command == "screenshot") {
+        std::string file = RestOfLine(in);
+        if (file.empty()) {
+            Error("screenshot needs a file name");
+            return true;
+        }
+        if (!engine::RenderSystem::Get(_host.Scene())) {
+            Error("screenshot needs a window: a --headless run draws nothing (SDL_VIDEODRIVER=offscreen renders without a display)");
+            return true;
+        }
+        if (_frames == 0) {
+            Error("screenshot needs a drawn frame; advance at least one frame first");
+            return true;
+        }
+        if (!engine::ui::Automation(_host.Scene()).Screenshot(file)) {
+            Error("no picture was written to \"" + file + "\": the renderer keeps no pixels or the file cannot be written");
+            return true;
+        }
+        _out << nlohmann::ordered_json({{"screenshot", file}}).dump() << std::endl;
     } else if (command == "quit") {
         return false;
     } else {

@@ -1,10 +1,22 @@
 #pragma once
 // Line commands that drive a running game, from a file or standard input. Answers go to stdout,
-// one JSON value per line.
-//   frames N            advance N frames
-//   tree                dump the object tree (names, active flags, components)
-//   save KEY            print the cached save value under KEY
-//   quit                stop
+// one JSON value per line; a command that cannot run answers {"error": "..."} and makes the run
+// exit with 1. PATH is an object path as the tree shows it (Canvas/Lobby/LobbyCanvas/...).
+// Screen points and deltas are window pixels, origin bottom-left (y grows upward).
+//   frames N                 advance N frames
+//   tree                     dump the object tree (names, active flags, components)
+//   save KEY                 print the cached save value under KEY
+//   tap PATH                 tap the widget's centre; "hit" tells whether the tap reaches it
+//   hold PATH FRAMES         press the widget's centre, hold for FRAMES frames, release
+//   drag PATH DX DY FRAMES   press the widget's centre and move by (DX, DY) over FRAMES frames
+//   joystick X Z FRAMES      hold the active joystick at (X, Z), each in [-1, 1], for FRAMES frames
+//   tappable                 the widgets a tap reaches now: kind, path, screen rect, value
+//   screenshot FILE          write the last drawn frame as PNG (not in a --headless run, which
+//                            draws nothing; SDL_VIDEODRIVER=offscreen renders without a display)
+//   quit                     stop
+// tap, hold, drag and joystick play their input out: they advance frames until it is done and
+// answer with the frame count reached.
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -18,11 +30,18 @@ public:
     // Runs every line of the stream; returns the exit code.
     int Run(std::istream& in);
     int FramesRun() const { return _frames; }
+    // Called before each frame the driver advances (a window shows the last frame and reads its
+    // events here, so the last drawn frame stays readable for a screenshot).
+    void SetBeforeFrame(std::function<void()> hook) { _beforeFrame = std::move(hook); }
 
 private:
     void Error(const std::string& message);
+    void Step();
+    // Advances frames until the scripted input has played out (at most limit frames).
+    void PlayOut(int limit);
     GameHost& _host;
     std::ostream& _out;
+    std::function<void()> _beforeFrame;
     int _frames = 0;
     bool _failed = false;
 };

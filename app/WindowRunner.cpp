@@ -63,9 +63,26 @@ int RunWindowed(GameHost& host) {
     engine::RenderSystem::Install(scene, std::move(owned));
     engine::ui::EventSystem::Of(scene);
 
+    engine::SdlWindow::Callbacks callbacks;
+    bool quit = false;
+    callbacks.onQuit = [&] { quit = true; };
+    callbacks.onFocus = [&](bool focused) { host.OnFocus(focused); };
+    callbacks.onResize = [&](int nw, int nh) {
+        engine::Screen::SetSize(nw, nh);
+        gl->SetViewport(nw, nh);
+    };
+
     // A script drives the frames itself; the window only shows them (and the screenshots are real).
     if (!o.automationScript.empty() && !gallery) {
         AutomationDriver driver(host, std::cout);
+        // The previous frame is shown just before the next one is drawn, so a screenshot taken
+        // between the two still reads the frame the script last advanced.
+        bool drawn = false;
+        driver.SetBeforeFrame([&] {
+            if (drawn) window.Swap();
+            drawn = true;
+            if (!window.PollEvents(scene, callbacks) || quit) engine::Application::Quit();
+        });
         int code = 0;
         if (o.automationScript == "-") {
             code = driver.Run(std::cin);
@@ -100,14 +117,6 @@ int RunWindowed(GameHost& host) {
     int timedFrames = 0;
     // The first frames compile shaders and upload textures; they are not what a frame costs.
     const int warmupFrames = 10;
-    engine::SdlWindow::Callbacks callbacks;
-    bool quit = false;
-    callbacks.onQuit = [&] { quit = true; };
-    callbacks.onFocus = [&](bool focused) { host.OnFocus(focused); };
-    callbacks.onResize = [&](int nw, int nh) {
-        engine::Screen::SetSize(nw, nh);
-        gl->SetViewport(nw, nh);
-    };
     auto last = std::chrono::steady_clock::now();
     int code = 0;
     for (int frame = 0; !fixedRun || frame < o.frames; ++frame) {

@@ -7,6 +7,13 @@
 #include "AppOptions.h"
 #include "AutomationDriver.h"
 #include "GameHost.h"
+#include "GameManager.h"
+#include "UI/SettingsPanel.h"
+#include "engine/save/SaveFile.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/save/SaveLocation.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -46,7 +53,35 @@ TEST(AppOptionsTest, ParsesTheOptionsAndRejectsBadOnesWithAReason) {
 }
 
 namespace {
-class AutomationTest : public GameFixture {};
+class AutomationTest : public GameFixture {
+protected:
+    AppOptions HeadlessOptions() const {
+        AppOptions o;
+        o.headless = true;
+        o.saveDir = saveDir.string();
+        o.dataDir = GAME_DATA_DIR;
+        o.seed = 1;
+        return o;
+    }
+    // A finished first battle, so the game starts in the lobby.
+    void WriteLobbySave() {
+        engine::save::SaveFile file;
+        file.Load(engine::save::SaveFilePath(saveDir));
+        ASSERT_TRUE(file.SetInt("trainingProgress", 1));
+        ASSERT_TRUE(file.Flush());
+    }
+    static std::vector<nlohmann::json> Answers(const std::string& text) {
+        std::istringstream lines(text);
+        std::string line;
+        std::vector<nlohmann::json> answers;
+        while (std::getline(lines, line)) answers.push_back(nlohmann::json::parse(line));
+        return answers;
+    }
+    static const std::string SettingsButton;
+    static const std::string BattleButton;
+};
+const std::string AutomationTest::SettingsButton = "Game/LobbyCanvas/SettingsButton";
+const std::string AutomationTest::BattleButton = "Game/LobbyCanvas/BattleButton";
 }  // namespace
 
 TEST_F(AutomationTest, AdvancesFramesDumpsTheTreeAndReadsSaveValues) {
@@ -76,4 +111,98 @@ TEST_F(AutomationTest, AdvancesFramesDumpsTheTreeAndReadsSaveValues) {
     EXPECT_TRUE(answers[2]["value"].is_null());  // nothing stored yet on a fresh install
     EXPECT_TRUE(answers[3]["value"].is_null());
     EXPECT_TRUE(answers[4].contains("error"));
+}
+
+TEST_F(AutomationTest, TappingTheLobbysSettingsButtonOpensTheSettingsPopup) {
+    WriteLobbySave();
+    GameHost host(HeadlessOptions());
+    ASSERT_TRUE(host.Boot());
+    std::ostringstream out;
+    AutomationDriver driver(host, out);
+    std::istringstream script("frames 20\ntappable\ntap " + SettingsButton + "\nframes 30\n");
+    EXPECT_EQ(driver.Run(script), 0) << out.str();
+    ASSERT_EQ(GameManager::GameMode, GameMode::Lobby);
+
+    auto answers = Answers(out.str());
+    ASSERT_EQ(answers.size(), 4u);
+    bool battleListed = false;
+    for (auto& w : answers[1]["tappable"])
+        if (w["path"] == BattleButton) {
+            battleListed = true;
+            EXPECT_EQ(w["kind"], "Button");
+            auto rect = w["rect"];
+            ASSERT_EQ(rect.size(), 4u);
+            // Inside the 540x960 portrait screen, with a size.
+            EXPECT_GE(rect[0].get<float>(), 0.0f);
+            EXPECT_GE(rect[1].get<float>(), 0.0f);
+            EXPECT_LE(rect[0].get<float>() + rect[2].get<float>(), 540.5f);
+            EXPECT_LE(rect[1].get<float>() + rect[3].get<float>(), 960.5f);
+            EXPECT_GT(rect[2].get<float>(), 0.0f);
+            EXPECT_GT(rect[3].get<float>(), 0.0f);
+        }
+    EXPECT_TRUE(battleListed) << answers[1].dump();
+    EXPECT_EQ(answers[2]["tap"], SettingsButton);
+    EXPECT_TRUE(answers[2]["hit"].get<bool>());
+    EXPECT_GT(answers[2]["frames"].get<int>(), 20);  // the tap played out
+
+    bool open = false;
+    for (SettingsPanel* p : host.Scene().FindObjectsOfType<SettingsPanel>()) open |= p->gameObject().ActiveInHierarchy();
+    EXPECT_TRUE(open);
+}
+
+TEST_F(AutomationTest, InterfaceCommandsAnswerBadInputWithAnErrorLine) {
+    WriteLobbySave();
+    GameHost host(HeadlessOptions());
+    ASSERT_TRUE(host.Boot());
+    const std::pair<const char*, const char*> cases[] = {
+        {"tap Game/LobbyCanvas/NoSuchButton", "no object at"},
+        {"tap", "needs an object path"},
+        {"hold Game/LobbyCanvas/BattleButton 0", "1 or more"},
+        {"drag Game/LobbyCanvas/BattleButton 10 nan 5", "pixel delta"},
+        {"joystick 2 0 10", "between -1 and 1"},
+        {"joystick 0.5 0 10", "no active joystick"},  // the lobby has none
+        {"screenshot /tmp/never.png", "--headless"},
+    };
+    std::ostringstream out;
+    AutomationDriver driver(host, out);
+    driver.Execute("frames 20");
+    for (auto& [line, fragment] : cases) {
+        out.str("");
+        driver.Execute(line);
+        auto answers = Answers(out.str());
+        ASSERT_EQ(answers.size(), 1u) << line;
+        ASSERT_TRUE(answers[0].contains("error")) << line << ": " << out.str();
+        EXPECT_NE(answers[0]["error"].get<std::string>().find(fragment), std::string::npos) << line << ": " << out.str();
+    }
+    EXPECT_FALSE(std::filesystem::exists("/tmp/never.png"));
+    EXPECT_EQ(driver.FramesRun(), 20);  // no bad command advanced the game
+}
+
+TEST_F(AutomationTest, JoystickHoldsTheStickForTheFramesAskedAndReleasesIt) {
+    GameHost host(HeadlessOptions());  // a fresh install: the first battle
+    ASSERT_TRUE(host.Boot());
+    std::ostringstream out;
+    AutomationDriver driver(host, out);
+    driver.Execute("frames 20");
+    ASSERT_EQ(GameManager::GameMode, GameMode::Battle);
+    // The battle's controls area gets a stick (the battle screen's own arrives with the fight).
+    engine::GameObject* controls = host.Scene().Find("Game/BattleCanvas/Controls");
+    ASSERT_TRUE(controls);
+    auto* area = host.Scene().CreateGameObject("Stick", &controls->transform());
+    area->AddComponent<engine::ui::RectTransform>()->Place(glm::vec2(0.5f), {400, 400}, {0, 0});
+    area->AddComponent<engine::ui::Image>()->color = engine::Colors::Clear;
+    auto* stick = area->AddComponent<engine::ui::Joystick>();
+    driver.Execute("frames 1");
+
+    int held = 0;
+    driver.SetBeforeFrame([&] { held += stick->Horizontal() < -0.9f ? 1 : 0; });
+    out.str("");
+    driver.Execute("joystick -1 0 12");
+    auto answers = Answers(out.str());
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_FALSE(answers[0].contains("error")) << out.str();
+    EXPECT_GE(held, 10);
+    EXPECT_LE(held, 13);
+    EXPECT_EQ(stick->Horizontal(), 0.0f);  // released once the command answered
+    EXPECT_EQ(answers[0]["frames"].get<int>(), driver.FramesRun());
 }

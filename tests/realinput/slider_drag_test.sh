@@ -2,20 +2,21 @@
 # Real input under Xvfb: starts the game in a window, clicks widgets with xdotool and drags a
 # slider, then quits the game cleanly (SIGTERM, which SDL turns into a quit) and checks a value.
 #   slider_drag_test.sh GAME [--env VAR=VALUE]... [--click PATH_SUFFIX]... --slider PATH_SUFFIX
-#                       [--save-key KEY] [-- game arguments]
+#                       [--save-key KEY] [--save-file FILE] [-- game arguments]
 # The game lists its tappable widgets in $GAME_WIDGET_DUMP ("kind x y w h value path" lines, x and
 # y in window pixels). Without --save-key the slider's listed value must change; with it, the
 # saved KEY must exist and differ from 1 after the slider was dragged toward its left end.
 # Exit 77 (skipped) when Xvfb or xdotool is missing or no window opens.
 set -u
 game=$1; shift
-envs=() clicks=() slider="" savekey=""
+envs=() clicks=() slider="" savekey="" savefile=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --env) envs+=("$2"); shift 2 ;;
     --click) clicks+=("$2"); shift 2 ;;
     --slider) slider=$2; shift 2 ;;
     --save-key) savekey=$2; shift 2 ;;
+    --save-file) savefile=$2; shift 2 ;;
     --) shift; break ;;
     *) echo "unknown argument $1"; exit 2 ;;
   esac
@@ -42,7 +43,10 @@ done
 if [ -z "$disp" ]; then echo "Xvfb did not start; skipped"; cat "$work/xvfb.log"; exit 77; fi
 export DISPLAY=":$disp"
 dump="$work/widgets.txt"
-env "${envs[@]}" GAME_WIDGET_DUMP="$dump" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+mkdir -p "$work/save"
+# The game starts from a copy of the given save file (a finished first battle: the lobby).
+[ -z "$savefile" ] || cp "$savefile" "$work/save/save.json"
+env "${envs[@]}" GAME_WIDGET_DUMP="$dump" XDG_DATA_HOME="$work/user" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
   "$game" --save-dir "$work/save" "$@" >"$work/game.log" 2>&1 &
 gpid=$!
 
@@ -90,10 +94,12 @@ wait "$gpid"; gstatus=$?; gpid=""
 if [ $gstatus -ne 0 ]; then echo "the game exited with $gstatus"; cat "$work/game.log"; exit 1; fi
 if [ "$before" = "$after" ]; then echo "the slider did not move"; exit 1; fi
 if [ -n "$savekey" ]; then
-  saved=$(grep -rhoE "\"$savekey\"[^,}]*" "$work/save" 2>/dev/null | head -1)
+  # The save file spreads an entry over lines ({"type": ..., "value": ...}); read it as one.
+  saved=$(tr -d ' \t\r\n' <"$work/save/save.json" 2>/dev/null | grep -oE "\"$savekey\":\{[^}]*\}" | head -1)
   echo "saved: ${saved:-nothing}"
   [ -n "$saved" ] || { echo "$savekey was not saved"; exit 1; }
-  num=$(sed -E 's/.*:[^0-9.-]*([-0-9.eE]+).*/\1/' <<<"$saved")
+  num=$(sed -nE 's/.*"value":(-?[0-9][-+0-9.eE]*).*/\1/p' <<<"$saved")
+  [ -n "$num" ] || { echo "$savekey holds no number"; exit 1; }
   awk -v v="$num" 'BEGIN { exit !(v + 0 < 0.999) }' || { echo "$savekey is still $num"; exit 1; }
 fi
 exit 0
