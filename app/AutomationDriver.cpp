@@ -3,11 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <fstream>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <sstream>
 
 #include "GameHost.h"
+#include "engine/core/Log.h"
 #include "SaveManager.h"
 #include "engine/core/DateTime.h"
 #include "engine/render/Renderer.h"
@@ -205,4 +208,14 @@ int AutomationDriver::Run(std::istream& in) {
         if (_host.QuitRequested()) break;
     }
     return _failed ? 1 : 0;
+}
+
+int AutomationDriver::RunScript(const std::string& script) {
+    if (script == "-") return Run(std::cin);
+    std::ifstream file(script);
+    if (!file) {
+        engine::Log::Error("The automation script {0} cannot be read.", script);
+        return 2;
+    }
+    return Run(file);
 }

@@ -29,6 +29,9 @@ public:
     bool Execute(const std::string& line);
     // Runs every line of the stream; returns the exit code.
     int Run(std::istream& in);
+    // Runs the script named by the options: a file, or "-" for standard input. Exit code 2 when
+    // the file cannot be read.
+    int RunScript(const std::string& script);
     int FramesRun() const { return _frames; }
     // Called before each frame the driver advances (a window shows the last frame and reads its
     // events here, so the last drawn frame stays readable for a screenshot).

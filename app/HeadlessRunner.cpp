@@ -1,4 +1,3 @@
-#include <fstream>
 #include <iostream>
 
 #include "AutomationDriver.h"
@@ -10,16 +9,8 @@ int RunHeadless(GameHost& host) {
     int code = 0;
     if (!o.automationScript.empty()) {
         AutomationDriver driver(host, std::cout);
-        if (o.automationScript == "-") {
-            code = driver.Run(std::cin);
-        } else {
-            std::ifstream file(o.automationScript);
-            if (!file) {
-                engine::Log::Error("The automation script {0} cannot be read.", o.automationScript);
-                return 2;
-            }
-            code = driver.Run(file);
-        }
+        code = driver.RunScript(o.automationScript);
+        if (code == 2) return code;
     } else {
         // Without a script: run the asked number of frames (a minute of play if none was asked).
         int frames = o.frames >= 0 ? o.frames : 3600;

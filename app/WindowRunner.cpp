@@ -83,17 +83,7 @@ int RunWindowed(GameHost& host) {
             drawn = true;
             if (!window.PollEvents(scene, callbacks) || quit) engine::Application::Quit();
         });
-        int code = 0;
-        if (o.automationScript == "-") {
-            code = driver.Run(std::cin);
-        } else {
-            std::ifstream file(o.automationScript);
-            if (!file) {
-                engine::Log::Error("The automation script {0} cannot be read.", o.automationScript);
-                return 2;
-            }
-            code = driver.Run(file);
-        }
+        int code = driver.RunScript(o.automationScript);
         host.OnQuit();
         return code;
     }
