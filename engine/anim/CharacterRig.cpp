@@ -48,7 +48,7 @@ void CharacterRig::Build(const RigProfile& profile) {
     _profile = profile;
     const float s = profile.scale;
     Scene& scene = GetScene();
-    auto make = [&](RigPartId id, const char* name, Transform* parent, const RigPartSpec& spec, glm::vec3 pivot,
+    auto make = [&](RigPartId id, const char* name, Transform* parent, const RigPartStyle& style, glm::vec3 pivot,
                     RigShape shape, glm::vec3 center) {
         GameObject* go = scene.CreateGameObject(name, parent);
         go->SetLayer(gameObject().Layer());
@@ -58,10 +58,10 @@ void CharacterRig::Build(const RigProfile& profile) {
         part.name = name;
         part.object = Handle<GameObject>(go);
         part.shape = shape;
-        part.size = spec.size * s;
+        part.size = style.size * s;
         part.center = center * s;
-        part.color = spec.color;
-        part.mass = spec.mass;
+        part.color = style.color;
+        part.mass = style.mass;
         _parts.push_back(part);
         return go;
     };

@@ -17,8 +17,8 @@ std::map<std::string, RigProfile>& Profiles() {
 
 glm::vec3 Vec3(const nlohmann::json& j) { return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()}; }
 
-RigPartSpec Part(const nlohmann::json& j) {
-    RigPartSpec p;
+RigPartStyle Part(const nlohmann::json& j) {
+    RigPartStyle p;
     p.size = Vec3(j.at("size"));
     p.pivot = Vec3(j.at("pivot"));
     const auto& c = j.at("color");

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-struct RigPartSpec {
+struct RigPartStyle {
     glm::vec3 size{0.2f};
     glm::vec3 pivot{0.0f};  // relative to the parent part's pivot (the body's: to the character's feet)
     glm::vec4 color{1.0f};
@@ -18,7 +18,7 @@ struct RigPartSpec {
 struct RigProfile {
     std::string name;
     float scale = 1.0f;
-    RigPartSpec body, head, arm, leg;  // arm and leg pivots are for the right side; the left mirrors x
+    RigPartStyle body, head, arm, leg;  // arm and leg pivots are for the right side; the left mirrors x
     glm::vec3 weaponSocket{0.0f};      // relative to the right arm's pivot
     std::string ragdollLayer = "Ragdoll";
 

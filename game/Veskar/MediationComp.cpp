@@ -15,10 +15,10 @@ using engine::MediationAdRecord;
 using engine::MediationErrorRecord;
 
 namespace {
-engine::DeviceSpecs CurrentDevice() {
-    engine::DeviceSpecs specs = engine::DeviceSpecs::Current();
-    specs.isHandheld = specs.isHandheld || engine::Application::IsMobilePlatform();
-    return specs;
+engine::DeviceInfo CurrentDevice() {
+    engine::DeviceInfo info = engine::DeviceInfo::Current();
+    info.isHandheld = info.isHandheld || engine::Application::IsMobilePlatform();
+    return info;
 }
 
 // No ad network is linked into this build: the local service serves every configuration.
@@ -37,7 +37,7 @@ void MediationComp::SetService(std::shared_ptr<engine::IAdMediationService> serv
     _service = std::move(service);
 }
 
-std::string MediationComp::TierKeyword(const engine::DeviceSpecs& s) {
+std::string MediationComp::TierKeyword(const engine::DeviceInfo& s) {
     if (!s.isHandheld) return "upper";
     bool strong = s.systemMemoryMB >= 5001 && s.graphicsMemoryMB > 2000 && s.processorCount >= 8 && s.screenWidth >= 1080 &&
                   s.screenHeight >= 1920;

@@ -11,7 +11,7 @@
 #include "Veskar/MediationSettings.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/platform/DeviceSpecs.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/services/IAdMediationService.h"
 
 namespace Veskar {
@@ -52,7 +52,7 @@ public:
     void SetKeyword(const std::string& key, const std::string& value);
 
     // "upper" for desktops and strong handhelds, else "lower".
-    static std::string TierKeyword(const engine::DeviceSpecs& specs);
+    static std::string TierKeyword(const engine::DeviceInfo& info);
     // The version without its points: "1.2.3" gives "123".
     static std::string AppVersionKeyword(const std::string& version);
 

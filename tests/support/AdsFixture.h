@@ -13,7 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DevicePrefs.h"
-#include "engine/platform/DeviceSpecs.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/platform/UserDataFolder.h"
 #include "engine/services/LocalAdMediationService.h"
@@ -40,7 +40,7 @@ protected:
         engine::UserDataFolder::SetOverride(folder.Path());
         engine::DevicePrefs::SetFileOverride(folder.Path() / "prefs.json");
         engine::NetworkReachability::SetOverride(true);
-        engine::DeviceSpecs::SetOverride(engine::DeviceSpecs{});
+        engine::DeviceInfo::SetOverride(engine::DeviceInfo{});
         scene = std::make_unique<engine::Scene>();
         scene->MakeCurrent();
     }
@@ -48,7 +48,7 @@ protected:
         scene.reset();
         engine::LocalAdMediationService::SetUseTestScreenByDefault(false);
         engine::NetworkReachability::SetOverride(std::nullopt);
-        engine::DeviceSpecs::SetOverride(std::nullopt);
+        engine::DeviceInfo::SetOverride(std::nullopt);
         engine::Application::Reset();
         engine::DevicePrefs::SetFileOverride(std::nullopt);
         engine::UserDataFolder::SetOverride(std::nullopt);

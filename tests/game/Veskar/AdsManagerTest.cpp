@@ -373,11 +373,11 @@ TEST_F(AdsManagerTest, WithoutACanvasTheTermsPanelCannotShow) {
 
 TEST(MediationCompKeywords, TierAndAppVersion) {
     using Veskar::MediationComp;
-    engine::DeviceSpecs strong{true, 5001, 2001, 8, 1080, 1920};
-    EXPECT_EQ(MediationComp::TierKeyword(engine::DeviceSpecs{}), "upper");
+    engine::DeviceInfo strong{true, 5001, 2001, 8, 1080, 1920};
+    EXPECT_EQ(MediationComp::TierKeyword(engine::DeviceInfo{}), "upper");
     EXPECT_EQ(MediationComp::TierKeyword(strong), "upper");
     auto weaker = [&](auto change) {
-        engine::DeviceSpecs s = strong;
+        engine::DeviceInfo s = strong;
         change(s);
         return MediationComp::TierKeyword(s);
     };
@@ -391,7 +391,7 @@ TEST(MediationCompKeywords, TierAndAppVersion) {
 }
 
 TEST_F(AdsManagerTest, KeywordsFollowTheDeviceAndDebugLogsThem) {
-    engine::DeviceSpecs::SetOverride(engine::DeviceSpecs{false, 3000, 1000, 4, 720, 1280});
+    engine::DeviceInfo::SetOverride(engine::DeviceInfo{false, 3000, 1000, 4, 720, 1280});
     engine::Application::SetMobilePlatformOverride(true);
     Build();
     mediation->bShowDebug = true;

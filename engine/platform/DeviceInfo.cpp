@@ -1,4 +1,4 @@
-#include "engine/platform/DeviceSpecs.h"
+#include "engine/platform/DeviceInfo.h"
 
 #include <unistd.h>
 
@@ -7,9 +7,9 @@
 namespace engine {
 
 namespace {
-std::optional<DeviceSpecs>& Override() {
-    static std::optional<DeviceSpecs> specs;
-    return specs;
+std::optional<DeviceInfo>& Override() {
+    static std::optional<DeviceInfo> info;
+    return info;
 }
 int& ScreenWidth() {
     static int w = 0;
@@ -21,9 +21,9 @@ int& ScreenHeight() {
 }
 }  // namespace
 
-DeviceSpecs DeviceSpecs::Current() {
+DeviceInfo DeviceInfo::Current() {
     if (Override()) return *Override();
-    DeviceSpecs s;
+    DeviceInfo s;
     long pages = sysconf(_SC_PHYS_PAGES);
     long pageSize = sysconf(_SC_PAGE_SIZE);
     if (pages > 0 && pageSize > 0) s.systemMemoryMB = int((long long)pages * pageSize / (1024 * 1024));
@@ -33,9 +33,9 @@ DeviceSpecs DeviceSpecs::Current() {
     return s;
 }
 
-void DeviceSpecs::SetOverride(std::optional<DeviceSpecs> specs) { Override() = specs; }
+void DeviceInfo::SetOverride(std::optional<DeviceInfo> info) { Override() = info; }
 
-void DeviceSpecs::SetScreenResolution(int width, int height) {
+void DeviceInfo::SetScreenResolution(int width, int height) {
     ScreenWidth() = width < 0 ? 0 : width;
     ScreenHeight() = height < 0 ? 0 : height;
 }

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-struct DeviceSpecs {
+struct DeviceInfo {
     bool isHandheld = false;
     int systemMemoryMB = 0;
     int graphicsMemoryMB = 0;
@@ -14,8 +14,8 @@ struct DeviceSpecs {
     int screenHeight = 0;
 
     // The override when set, else what this machine reports.
-    static DeviceSpecs Current();
-    static void SetOverride(std::optional<DeviceSpecs> specs);
+    static DeviceInfo Current();
+    static void SetOverride(std::optional<DeviceInfo> info);
     // The window backend reports the resolution it runs at.
     static void SetScreenResolution(int width, int height);
 };
