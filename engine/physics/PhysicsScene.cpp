@@ -1,0 +1,476 @@
+#include "engine/physics/PhysicsScene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+glm::vec3 g_defaultGravity{0.0f, -9.81f, 0.0f};
+
+template <class T>
+void EraseItem(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+bool SameShape(const ShapeDesc& a, const ShapeDesc& b) {
+    constexpr float eps = 1e-6f;
+    return a.type == b.type && glm::all(glm::lessThan(glm::abs(a.halfExtents - b.halfExtents), glm::vec3(eps))) &&
+           std::abs(a.radius - b.radius) < eps && std::abs(a.height - b.height) < eps && a.direction == b.direction &&
+           a.mesh == b.mesh && glm::all(glm::lessThan(glm::abs(a.meshScale - b.meshScale), glm::vec3(eps))) &&
+           a.convex == b.convex;
+}
+
+bool SamePose(const glm::vec3& p0, const glm::quat& r0, const glm::vec3& p1, const glm::quat& r1) {
+    constexpr float eps = 1e-5f;
+    return glm::all(glm::lessThan(glm::abs(p0 - p1), glm::vec3(eps))) && std::abs(std::abs(glm::dot(r0, r1)) - 1.0f) < eps;
+}
+
+int Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) ++d;
+    return d;
+}
+
+}  // namespace
+
+template <class T>
+void PhysicsScene::InsertBySequence(std::vector<T*>& list, T* item) {
+    auto pos = std::upper_bound(list.begin(), list.end(), item,
+                                [](const T* a, const T* b) { return a->_sequence < b->_sequence; });
+    list.insert(pos, item);
+}
+
+PhysicsScene::PhysicsScene(Scene& scene) : _scene(scene), _world(std::make_unique<PhysicsWorld>()) {
+    _world->SetGravity(g_defaultGravity);
+    _stepHook = _scene.AddHook(FramePhase::Physics, [this] { Step(Time::FixedDeltaTime()); }, 0);
+    _interpolationHook = _scene.AddHook(FramePhase::Update, [this] { Interpolate(); }, -1000);
+}
+
+PhysicsScene::~PhysicsScene() {
+    _scene.RemoveHook(_stepHook);
+    _scene.RemoveHook(_interpolationHook);
+    // Components that outlive the service (a scene torn down out of order) must not call back.
+    for (auto* c : _colliders) {
+        c->_physics = nullptr;
+        c->_shape = 0;
+        c->_ownObject = 0;
+        c->_body = nullptr;
+    }
+    for (auto* b : _bodies) {
+        b->_physics = nullptr;
+        b->_object = 0;
+    }
+    for (auto* j : _joints) {
+        j->_physics = nullptr;
+        j->_joint = 0;
+    }
+}
+
+PhysicsScene& PhysicsScene::Of(Scene& scene) {
+    if (auto* existing = scene.GetService<PhysicsScene>()) return *existing;
+    return *scene.SetService(std::make_unique<PhysicsScene>(scene));
+}
+
+PhysicsScene* PhysicsScene::Current() {
+    Scene* s = Scene::Current();
+    return s ? s->GetService<PhysicsScene>() : nullptr;
+}
+
+void PhysicsScene::SetDefaultGravity(const glm::vec3& gravity) { g_defaultGravity = gravity; }
+glm::vec3 PhysicsScene::DefaultGravity() { return g_defaultGravity; }
+
+Collider* PhysicsScene::ColliderOf(PhysicsShapeId shape) const {
+    auto it = _shapeOwners.find(shape);
+    return it == _shapeOwners.end() ? nullptr : it->second.Get();
+}
+
+Rigidbody* PhysicsScene::FindBody(Collider& collider) const {
+    for (Transform* t = &collider.transform(); t; t = t->Parent()) {
+        for (auto* b : t->gameObject().GetComponents<Rigidbody>())
+            if (b->_object && b->_physics == this) return b;
+    }
+    return nullptr;
+}
+
+void PhysicsScene::ComputeShapePose(Collider& c, Rigidbody* body, glm::vec3& localPos, glm::quat& localRot) const {
+    Transform& t = c.transform();
+    if (!body || &body->transform() == &t) {
+        localPos = c.Center() * t.LossyScale();
+        localRot = glm::quat(1, 0, 0, 0);
+        return;
+    }
+    Transform& bt = body->transform();
+    glm::quat baseRot = bt.Rotation();
+    glm::quat inv = glm::inverse(baseRot);
+    localPos = inv * (t.TransformPoint(c.Center()) - bt.Position());
+    localRot = inv * t.Rotation();
+}
+
+void PhysicsScene::Register(Collider& c) {
+    if (c._shape) return;
+    c._physics = this;
+    c._sequence = ++_sequence;
+    Rigidbody* body = FindBody(c);
+    Transform& t = c.transform();
+    c._layer = c.gameObject().Layer();
+    c._desc = c.BuildShape(t.LossyScale());
+    ComputeShapePose(c, body, c._localPos, c._localRot);
+    PhysicsObjectId object;
+    if (body) {
+        object = body->_object;
+    } else {
+        PhysicsObjectDesc desc;
+        desc.motion = MotionType::Static;
+        desc.position = t.Position();
+        desc.rotation = t.Rotation();
+        desc.layer = c._layer;
+        object = _world->CreateObject(desc);
+        c._ownObject = object;
+    }
+    c._shape = _world->AddShape(object, c._desc, c._localPos, c._localRot, c.IsTrigger(), c._layer);
+    c._body = body;
+    c._syncedVersion = t.Version();
+    InsertBySequence(_colliders, &c);
+    _shapeOwners[c._shape] = Handle<Collider>(&c);
+    _recent.push_back(&c);
+}
+
+void PhysicsScene::Unregister(Collider& c) {
+    if (!c._shape) return;
+    if (c._ownObject) _world->DestroyObject(c._ownObject);
+    else _world->RemoveShape(c._shape);
+    _retired.push_back(c._shape);
+    c._shape = 0;
+    c._ownObject = 0;
+    c._body = nullptr;
+    EraseItem(_colliders, &c);
+    EraseItem(_recent, &c);
+}
+
+void PhysicsScene::Refresh(Collider& c) {
+    if (!c._shape) return;
+    c._desc = c.BuildShape(c.transform().LossyScale());
+    ComputeShapePose(c, c._body, c._localPos, c._localRot);
+    _world->SetShapeGeometry(c._shape, c._desc, c._localPos, c._localRot);
+    _world->SetShapeTrigger(c._shape, c.IsTrigger());
+}
+
+void PhysicsScene::Register(Rigidbody& b) {
+    if (b._object) return;
+    b._physics = this;
+    b._sequence = ++_sequence;
+    Transform& t = b.transform();
+    PhysicsObjectDesc desc;
+    desc.motion = b._isKinematic ? MotionType::Kinematic : MotionType::Dynamic;
+    desc.position = t.Position();
+    desc.rotation = t.Rotation();
+    desc.layer = b.gameObject().Layer();
+    desc.mass = b._mass;
+    desc.useGravity = b._useGravity;
+    desc.drag = b._drag;
+    desc.angularDrag = b._angularDrag;
+    desc.constraints = b._constraints;
+    desc.collisionDetection = b._collisionDetection;
+    b._object = _world->CreateObject(desc);
+    b._layer = desc.layer;
+    b._syncedVersion = t.Version();
+    b._moved = false;
+    b._previousPos = b._currentPos = desc.position;
+    b._previousRot = b._currentRot = desc.rotation;
+    InsertBySequence(_bodies, &b);
+    // Colliders below that were static, or part of a body higher up, now belong to this body.
+    std::vector<Collider*> adopt;
+    for (auto* c : _colliders)
+        if (c->_body != &b && c->transform().IsChildOf(t) && FindBody(*c) == &b) adopt.push_back(c);
+    for (auto* c : adopt) {
+        Unregister(*c);
+        Register(*c);
+    }
+    BuildPendingJoints();
+}
+
+void PhysicsScene::Unregister(Rigidbody& b) {
+    if (!b._object) return;
+    std::vector<Collider*> attached;
+    for (auto* c : _colliders)
+        if (c->_body == &b) attached.push_back(c);
+    for (auto* c : attached) {
+        _retired.push_back(c->_shape);
+        c->_shape = 0;
+        c->_body = nullptr;
+        EraseItem(_colliders, c);
+        EraseItem(_recent, c);
+    }
+    _world->DestroyObject(b._object);
+    b._object = 0;
+    b._moved = false;
+    EraseItem(_bodies, &b);
+    for (auto* j : _joints)
+        if (j->_joint && !_world->HasJoint(j->_joint)) j->_joint = 0;
+    // Colliders that stay active fall back to a body above, or become static.
+    for (auto* c : attached)
+        if (c->IsActiveAndEnabled()) Register(*c);
+}
+
+void PhysicsScene::Register(CharacterJoint& j) {
+    if (std::find(_joints.begin(), _joints.end(), &j) != _joints.end()) return;
+    j._physics = this;
+    j._sequence = ++_sequence;
+    InsertBySequence(_joints, &j);
+    BuildJoint(j);
+}
+
+void PhysicsScene::Unregister(CharacterJoint& j) {
+    if (j._joint && _world->HasJoint(j._joint)) _world->DestroyJoint(j._joint);
+    j._joint = 0;
+    EraseItem(_joints, &j);
+}
+
+void PhysicsScene::BuildJoint(CharacterJoint& j) {
+    if (j._joint && _world->HasJoint(j._joint)) return;
+    j._joint = 0;
+    if (!j.IsActiveAndEnabled()) return;
+    Rigidbody* own = nullptr;
+    for (auto* b : j.gameObject().GetComponents<Rigidbody>())
+        if (b->_object) own = b;
+    if (!own) return;
+    Rigidbody* connected = j._connected.Get();
+    if (j._connected.Id().slot != 0 && (!connected || !connected->_object)) return;  // wait for it
+    Transform& t = j.transform();
+    glm::quat inv = glm::inverse(t.Rotation());
+    ConeTwistJointDesc d;
+    d.body = own->_object;
+    d.connected = connected ? connected->_object : 0;
+    d.anchor = inv * (t.TransformPoint(j.anchor) - t.Position());
+    d.axis = j.axis;
+    d.swingAxis = j.swingAxis;
+    d.lowTwistLimit = j.lowTwistLimit;
+    d.highTwistLimit = j.highTwistLimit;
+    d.swing1Limit = j.swing1Limit;
+    d.swing2Limit = j.swing2Limit;
+    d.enableCollision = j.enableCollision;
+    d.enableProjection = j._enableProjection;
+    d.projectionDistance = j._projectionDistance;
+    d.projectionAngle = j._projectionAngle;
+    j._joint = _world->CreateConeTwistJoint(d);
+}
+
+void PhysicsScene::BuildPendingJoints() {
+    for (auto* j : std::vector<CharacterJoint*>(_joints))
+        if (!j->_joint) BuildJoint(*j);
+}
+
+void PhysicsScene::SyncBody(Rigidbody& b) {
+    int layer = b.gameObject().Layer();
+    if (layer != b._layer) {
+        b._layer = layer;
+        _world->SetLayer(b._object, layer);
+    }
+    Transform& t = b.transform();
+    if (t.Version() == b._syncedVersion) return;
+    b._syncedVersion = t.Version();
+    glm::vec3 p = t.Position();
+    glm::quat r = t.Rotation();
+    _world->SetPose(b._object, p, r);
+    b._moved = false;
+    b._previousPos = b._currentPos = p;
+    b._previousRot = b._currentRot = r;
+}
+
+void PhysicsScene::SyncCollider(Collider& c) {
+    int layer = c.gameObject().Layer();
+    if (layer != c._layer) {
+        c._layer = layer;
+        _world->SetShapeLayer(c._shape, layer);
+        if (c._ownObject) _world->SetLayer(c._ownObject, layer);
+    }
+    Transform& t = c.transform();
+    if (t.Version() == c._syncedVersion) return;
+    c._syncedVersion = t.Version();
+    if (c._ownObject) _world->SetPose(c._ownObject, t.Position(), t.Rotation());
+    ShapeDesc desc = c.BuildShape(t.LossyScale());
+    glm::vec3 lp;
+    glm::quat lr;
+    ComputeShapePose(c, c._body, lp, lr);
+    if (SameShape(desc, c._desc) && SamePose(lp, lr, c._localPos, c._localRot)) return;
+    c._desc = desc;
+    c._localPos = lp;
+    c._localRot = lr;
+    _world->SetShapeGeometry(c._shape, c._desc, c._localPos, c._localRot);
+}
+
+void PhysicsScene::SyncTransforms() {
+    for (auto* b : _bodies) SyncBody(*b);
+    for (auto* c : _colliders) SyncCollider(*c);
+    _recent.clear();
+    _syncedFrame = Time::FrameCount();
+    _syncedFixedTime = Time::FixedTime();
+}
+
+void PhysicsScene::SyncIfStale() {
+    if (Time::FrameCount() != _syncedFrame || Time::FixedTime() != _syncedFixedTime) {
+        SyncTransforms();
+        return;
+    }
+    for (auto* c : _recent) SyncCollider(*c);
+    _recent.clear();
+}
+
+void PhysicsScene::WriteBack() {
+    struct Item {
+        int depth;
+        Rigidbody* body;
+    };
+    std::vector<Item> items;
+    items.reserve(_bodies.size());
+    for (auto* b : _bodies) {
+        bool dynamic = !b->_isKinematic;
+        if ((dynamic && !_world->IsSleeping(b->_object)) || b->_moved) items.push_back({Depth(b->transform()), b});
+    }
+    // Parents first, so a child's world pose is written after its parent has moved.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    for (auto& it : items) {
+        Rigidbody& b = *it.body;
+        glm::vec3 p;
+        glm::quat r;
+        _world->GetPose(b._object, p, r);
+        b._previousPos = b._currentPos;
+        b._previousRot = b._currentRot;
+        b._currentPos = p;
+        b._currentRot = r;
+        b._moved = false;
+        if (b._interpolation == RigidbodyInterpolation::None || b._isKinematic) b.transform().SetPositionAndRotation(p, r);
+        b._syncedVersion = b.transform().Version();
+    }
+    // A collider on the body's own transform keeps its local pose: no resync needed.
+    for (auto* c : _colliders)
+        if (c->_body && &c->transform() == &c->_body->transform()) c->_syncedVersion = c->transform().Version();
+}
+
+void PhysicsScene::Interpolate() {
+    double since = Time::GameTime() - Time::FixedTime();
+    float fixed = Time::FixedDeltaTime();
+    float alpha = fixed > 0.0f ? static_cast<float>(std::clamp(since / fixed, 0.0, 1.0)) : 1.0f;
+    for (auto* b : _bodies) {
+        if (b->_interpolation == RigidbodyInterpolation::None || b->_isKinematic) continue;
+        if (_world->IsSleeping(b->_object)) continue;
+        glm::vec3 p;
+        glm::quat r;
+        if (b->_interpolation == RigidbodyInterpolation::Interpolate) {
+            p = glm::mix(b->_previousPos, b->_currentPos, alpha);
+            r = glm::slerp(b->_previousRot, b->_currentRot, alpha);
+        } else {
+            p = b->_currentPos + _world->LinearVelocity(b->_object) * static_cast<float>(since);
+            r = b->_currentRot;
+        }
+        b->transform().SetPositionAndRotation(p, r);
+        b->_syncedVersion = b->transform().Version();
+    }
+}
+
+namespace {
+
+// Components that hear about a collider's contacts: those on its object, and those on the
+// object of the body it belongs to.
+void Receivers(Collider& c, std::vector<Handle<Component>>& out) {
+    out.clear();
+    for (auto& comp : c.gameObject().Components()) out.emplace_back(comp.get());
+    Rigidbody* body = c.AttachedRigidbody();
+    if (body && &body->gameObject() != &c.gameObject())
+        for (auto& comp : body->gameObject().Components()) out.emplace_back(comp.get());
+}
+
+void SendTrigger(Collider& self, const Handle<Collider>& other, ContactPhase phase) {
+    std::vector<Handle<Component>> receivers;
+    Receivers(self, receivers);
+    for (auto& h : receivers) {
+        Component* comp = h.Get();
+        Collider* o = other.Get();
+        if (!o) return;
+        if (!comp || !comp->IsActiveAndEnabled()) continue;
+        switch (phase) {
+            case ContactPhase::Enter: Scene::Guard(comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(*o); }); break;
+            case ContactPhase::Stay: Scene::Guard(comp, "OnTriggerStay", [&] { comp->OnTriggerStay(*o); }); break;
+            case ContactPhase::Exit: Scene::Guard(comp, "OnTriggerExit", [&] { comp->OnTriggerExit(*o); }); break;
+        }
+    }
+}
+
+void SendCollision(Collider& self, const Collision& collision) {
+    std::vector<Handle<Component>> receivers;
+    Receivers(self, receivers);
+    for (auto& h : receivers) {
+        Component* comp = h.Get();
+        if (!comp || !comp->IsActiveAndEnabled()) continue;
+        Scene::Guard(comp, "OnCollisionEnter", [&] { comp->OnCollisionEnter(collision); });
+    }
+}
+
+}  // namespace
+
+void PhysicsScene::Deliver(const std::vector<ContactEventData>& events) {
+    for (const auto& e : events) {
+        auto ia = _shapeOwners.find(e.a);
+        auto ib = _shapeOwners.find(e.b);
+        if (ia == _shapeOwners.end() || ib == _shapeOwners.end()) continue;
+        Handle<Collider> ha = ia->second;
+        Handle<Collider> hb = ib->second;
+        if (e.trigger) {
+            // Only a collider still in the world hears about its pairs; the one that left is
+            // named to the other side as long as it exists.
+            if (Collider* a = ha.Get(); a && a->_shape == e.a && hb) SendTrigger(*a, hb, e.phase);
+            if (Collider* b = hb.Get(); b && b->_shape == e.b && ha) SendTrigger(*b, ha, e.phase);
+            continue;
+        }
+        if (e.phase != ContactPhase::Enter) continue;
+        Collider* a = ha.Get();
+        Collider* b = hb.Get();
+        if (!a || !b) continue;
+        Collision forA;
+        forA.collider = hb;
+        forA.rigidbody = Handle<Rigidbody>(b->AttachedRigidbody());
+        forA.relativeVelocity = -e.relativeVelocity;
+        Collision forB;
+        forB.collider = ha;
+        forB.rigidbody = Handle<Rigidbody>(a->AttachedRigidbody());
+        forB.relativeVelocity = e.relativeVelocity;
+        for (const auto& p : e.points) {
+            forA.contacts.push_back({p.point, p.normal, p.separation, ha, hb});
+            forB.contacts.push_back({p.point, -p.normal, p.separation, hb, ha});
+        }
+        if (a->_shape == e.a) SendCollision(*a, forA);
+        if (Collider* bb = hb.Get(); bb && bb->_shape == e.b) SendCollision(*bb, forB);
+    }
+}
+
+void PhysicsScene::Step(float dt) {
+    if (_stepping) return;
+    _stepping = true;
+    SyncTransforms();
+    BuildPendingJoints();
+    int iterations = 1;
+    for (auto* b : _bodies) iterations = std::max(iterations, b->_solverIterations);
+    _world->SetSolverIterations(_bodies.empty() ? 10 : std::max(iterations, 10));
+    _world->Step(dt);
+    WriteBack();
+    _syncedFrame = Time::FrameCount();
+    _syncedFixedTime = Time::FixedTime();
+    _delivering = _world->ContactEvents();
+    std::vector<PhysicsShapeId> retiredBefore;
+    retiredBefore.swap(_retired);
+    Deliver(_delivering);
+    // Shapes that left before this step have had their exits now.
+    for (auto id : retiredBefore) _shapeOwners.erase(id);
+    _stepping = false;
+}
+
+}  // namespace engine

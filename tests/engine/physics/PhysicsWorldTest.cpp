@@ -1,0 +1,429 @@
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using namespace engine;
+
+namespace {
+
+constexpr int EnemyLayer = 10;
+constexpr int ObstacleLayer = 12;
+constexpr float Dt = 0.02f;
+
+ShapeDesc Box(glm::vec3 half) {
+    ShapeDesc d;
+    d.type = ShapeType::Box;
+    d.halfExtents = half;
+    return d;
+}
+
+ShapeDesc Sphere(float r) {
+    ShapeDesc d;
+    d.type = ShapeType::Sphere;
+    d.radius = r;
+    return d;
+}
+
+struct Made {
+    PhysicsObjectId object;
+    PhysicsShapeId shape;
+};
+
+Made Add(PhysicsWorld& w, MotionType motion, glm::vec3 pos, const ShapeDesc& shape, int layer = 0, bool trigger = false,
+         glm::quat rot = glm::quat(1, 0, 0, 0)) {
+    PhysicsObjectDesc d;
+    d.motion = motion;
+    d.position = pos;
+    d.rotation = rot;
+    d.layer = layer;
+    PhysicsObjectId o = w.CreateObject(d);
+    PhysicsShapeId s = w.AddShape(o, shape, glm::vec3(0), glm::quat(1, 0, 0, 0), trigger, layer);
+    return {o, s};
+}
+
+int CountEvents(const PhysicsWorld& w, ContactPhase phase, bool trigger) {
+    int n = 0;
+    for (const auto& e : w.ContactEvents())
+        if (e.phase == phase && e.trigger == trigger) ++n;
+    return n;
+}
+
+class PhysicsWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override { PhysicsLayers::ResetDefaults(); }
+    void TearDown() override { PhysicsLayers::ResetDefaults(); }
+};
+
+}  // namespace
+
+TEST_F(PhysicsWorldTest, RayMaskSelectsEnemyWallOrNothing) {
+    PhysicsWorld w;
+    Made enemy = Add(w, MotionType::Kinematic, {0, 1, 5}, Box({0.5f, 1, 0.5f}), EnemyLayer);
+    Made wall = Add(w, MotionType::Static, {0, 1, 10}, Box({5, 2, 0.5f}), ObstacleLayer);
+    struct Case {
+        uint32_t mask;
+        PhysicsShapeId expected;
+        float distance;
+    };
+    const Case cases[] = {
+        {1u << EnemyLayer, enemy.shape, 4.5f},
+        {1u << ObstacleLayer, wall.shape, 9.5f},
+        {(1u << EnemyLayer) | (1u << ObstacleLayer), enemy.shape, 4.5f},
+        {1u << 3, 0, 0.0f},
+    };
+    for (const auto& c : cases) {
+        RaycastHitData hit;
+        bool any = w.Raycast({0, 1, 0}, {0, 0, 1}, 50.0f, c.mask, QueryTriggerInteraction::Collide, &hit);
+        EXPECT_EQ(any, c.expected != 0) << "mask " << c.mask;
+        if (!any) continue;
+        EXPECT_EQ(hit.shape, c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    }
+    // Too short to reach anything.
+    EXPECT_FALSE(w.Raycast({0, 1, 0}, {0, 0, 1}, 4.0f, PhysicsLayers::AllLayers, QueryTriggerInteraction::Collide, nullptr));
+    // A zero direction hits nothing rather than failing.
+    EXPECT_FALSE(w.Raycast({0, 1, 0}, {0, 0, 0}, 50.0f, PhysicsLayers::AllLayers, QueryTriggerInteraction::Collide, nullptr));
+
+    RaycastHitData hits[4];
+    int n = w.RaycastAll({0, 1, 0}, {0, 0, 1}, 50.0f, hits, 4, PhysicsLayers::AllLayers, QueryTriggerInteraction::Collide);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(hits[0].shape, enemy.shape);
+    EXPECT_EQ(hits[1].shape, wall.shape);
+}
+
+TEST_F(PhysicsWorldTest, RaySkipsTriggersOnlyWhenAsked) {
+    PhysicsWorld w;
+    Made trigger = Add(w, MotionType::Static, {0, 0, 3}, Box({1, 1, 0.2f}), 0, true);
+    Made wall = Add(w, MotionType::Static, {0, 0, 6}, Box({1, 1, 0.2f}));
+    RaycastHitData hit;
+    ASSERT_TRUE(w.Raycast({0, 0, 0}, {0, 0, 1}, 20, PhysicsLayers::AllLayers, QueryTriggerInteraction::Collide, &hit));
+    EXPECT_EQ(hit.shape, trigger.shape);
+    ASSERT_TRUE(w.Raycast({0, 0, 0}, {0, 0, 1}, 20, PhysicsLayers::AllLayers, QueryTriggerInteraction::Ignore, &hit));
+    EXPECT_EQ(hit.shape, wall.shape);
+}
+
+TEST_F(PhysicsWorldTest, OverlapSphereIsMaskedOrderedAndBounded) {
+    PhysicsWorld w;
+    std::vector<PhysicsShapeId> enemies;
+    // Made in a shuffled spatial order so that id order differs from distance order.
+    for (int i = 14; i >= 0; --i) {
+        float angle = i * 0.4f;
+        enemies.push_back(Add(w, MotionType::Kinematic, {std::cos(angle) * 2, 0, std::sin(angle) * 2}, Sphere(0.3f),
+                              EnemyLayer)
+                              .shape);
+    }
+    Made wall = Add(w, MotionType::Static, {0, 0, 0}, Box({0.2f, 0.2f, 0.2f}), ObstacleLayer);
+    Add(w, MotionType::Kinematic, {20, 0, 0}, Sphere(0.3f), EnemyLayer);  // far away
+
+    PhysicsShapeId buffer[10];
+    int n = w.OverlapSphere({0, 0, 0}, 3.0f, buffer, 10, 1u << EnemyLayer, QueryTriggerInteraction::Collide);
+    ASSERT_EQ(n, 10);
+    std::vector<PhysicsShapeId> sorted = enemies;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < n; ++i) EXPECT_EQ(buffer[i], sorted[i]);
+
+    PhysicsShapeId all[32];
+    n = w.OverlapSphere({0, 0, 0}, 3.0f, all, 32, PhysicsLayers::AllLayers, QueryTriggerInteraction::Collide);
+    EXPECT_EQ(n, 16);
+    n = w.OverlapSphere({0, 0, 0}, 1.0f, all, 32, PhysicsLayers::AllLayers, QueryTriggerInteraction::Collide);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(all[0], wall.shape);
+    EXPECT_EQ(w.OverlapSphere({0, 0, 0}, 3.0f, all, 32, 0u, QueryTriggerInteraction::Collide), 0);
+}
+
+TEST_F(PhysicsWorldTest, OverlapBoxRespectsOrientation) {
+    PhysicsWorld w;
+    // A thin beam along +z, and a target beside the beam that only its bounding box would reach.
+    Made inside = Add(w, MotionType::Static, {0, 0, 4}, Sphere(0.2f));
+    Add(w, MotionType::Static, {2.5f, 0, 2.5f}, Sphere(0.2f));
+    glm::quat yaw45 = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    PhysicsShapeId out[4];
+    int n = w.OverlapBox({0, 0, 4}, {0.25f, 0.25f, 4.0f}, glm::quat(1, 0, 0, 0), out, 4, PhysicsLayers::AllLayers,
+                         QueryTriggerInteraction::Collide);
+    ASSERT_EQ(n, 1);
+    EXPECT_EQ(out[0], inside.shape);
+    // Turned 45 degrees about y, the beam now passes through the second target.
+    glm::vec3 dir = yaw45 * glm::vec3(0, 0, 1);
+    n = w.OverlapBox(dir * 3.535f, {0.25f, 0.25f, 4.0f}, yaw45, out, 4, PhysicsLayers::AllLayers,
+                     QueryTriggerInteraction::Collide);
+    ASSERT_EQ(n, 1);
+    EXPECT_NE(out[0], inside.shape);
+}
+
+TEST_F(PhysicsWorldTest, TriggerGivesOneEnterAndOneExit) {
+    PhysicsWorld w;
+    Made zone = Add(w, MotionType::Static, {0, 0, 0}, Box({1, 1, 1}), 0, true);
+    Made probe = Add(w, MotionType::Kinematic, {-5, 0, 0}, Sphere(0.25f));
+    int enters = 0, exits = 0, stays = 0;
+    for (int i = 0; i <= 100; ++i) {
+        w.SetPose(probe.object, {-5.0f + i * 0.1f, 0, 0}, glm::quat(1, 0, 0, 0));
+        w.Step(Dt);
+        for (const auto& e : w.ContactEvents()) {
+            ASSERT_TRUE(e.trigger);
+            EXPECT_EQ(e.a, zone.shape);
+            EXPECT_EQ(e.b, probe.shape);
+            if (e.phase == ContactPhase::Enter) ++enters;
+            if (e.phase == ContactPhase::Exit) ++exits;
+            if (e.phase == ContactPhase::Stay) ++stays;
+        }
+    }
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(exits, 1);
+    EXPECT_GT(stays, 15);
+}
+
+TEST_F(PhysicsWorldTest, BoundingBoxOverlapAloneIsNoEnter) {
+    PhysicsWorld w;
+    // A box turned 45 degrees: its bounding box reaches the sphere's corner, the box does not.
+    glm::quat yaw45 = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+    Add(w, MotionType::Static, {0, 0, 0}, Box({1, 1, 1}), 0, true, yaw45);
+    Made probe = Add(w, MotionType::Kinematic, {1.25f, 0, 1.25f}, Sphere(0.2f));
+    glm::vec3 min, max;
+    ASSERT_TRUE(w.ShapeBounds(probe.shape, min, max));
+    EXPECT_LT(min.x, 1.4142f);  // inside the rotated box's bounds
+    for (int i = 0; i < 5; ++i) {
+        w.Step(Dt);
+        EXPECT_TRUE(w.ContactEvents().empty());
+    }
+}
+
+TEST_F(PhysicsWorldTest, FallingBodyEntersCollisionOnceWithContactPoints) {
+    PhysicsWorld w;
+    Made floor = Add(w, MotionType::Static, {0, -0.5f, 0}, Box({10, 0.5f, 10}));
+    Made ball = Add(w, MotionType::Dynamic, {0, 2, 0}, Sphere(0.5f));
+    int enters = 0;
+    for (int i = 0; i < 150; ++i) {
+        w.Step(Dt);
+        for (const auto& e : w.ContactEvents()) {
+            if (e.phase != ContactPhase::Enter) continue;
+            ++enters;
+            EXPECT_FALSE(e.trigger);
+            EXPECT_EQ(e.a, floor.shape);
+            ASSERT_FALSE(e.points.empty());
+            // Normals point from the ball (b) toward the floor (a).
+            EXPECT_LT(e.points[0].normal.y, -0.9f);
+            EXPECT_NEAR(e.points[0].point.y, 0.0f, 0.05f);
+        }
+    }
+    EXPECT_EQ(enters, 1);
+    glm::vec3 p;
+    glm::quat r;
+    w.GetPose(ball.object, p, r);
+    EXPECT_NEAR(p.y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsWorldTest, LayerMatrixChangeAppliesToExistingBodies) {
+    PhysicsWorld w;
+    Add(w, MotionType::Static, {0, -0.5f, 0}, Box({10, 0.5f, 10}), ObstacleLayer);
+    Made ball = Add(w, MotionType::Dynamic, {0, 1, 0}, Sphere(0.5f), EnemyLayer);
+    for (int i = 0; i < 60; ++i) w.Step(Dt);
+    glm::vec3 p;
+    glm::quat r;
+    w.GetPose(ball.object, p, r);
+    EXPECT_NEAR(p.y, 0.5f, 0.05f);
+    PhysicsLayers::SetCollision(EnemyLayer, ObstacleLayer, false);
+    for (int i = 0; i < 60; ++i) w.Step(Dt);
+    w.GetPose(ball.object, p, r);
+    EXPECT_LT(p.y, -2.0f);
+}
+
+TEST_F(PhysicsWorldTest, ForceModesChangeVelocityAsDocumented) {
+    PhysicsWorld w;
+    w.SetGravity({0, 0, 0});
+    PhysicsObjectDesc d;
+    d.motion = MotionType::Dynamic;
+    d.mass = 2.0f;
+    d.angularDrag = 0.0f;
+    PhysicsObjectId body = w.CreateObject(d);
+    w.AddShape(body, Sphere(0.5f), {0, 0, 0}, glm::quat(1, 0, 0, 0), false, 0);
+    w.AddForce(body, {4, 0, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(w.LinearVelocity(body).x, 2.0f, 1e-5f);
+    w.AddForce(body, {0, 3, 0}, ForceMode::VelocityChange);
+    EXPECT_NEAR(w.LinearVelocity(body).y, 3.0f, 1e-5f);
+    w.SetLinearVelocity(body, {0, 0, 0});
+    w.AddForce(body, {0, 0, 10}, ForceMode::Force);  // 10 N on 2 kg for one step
+    w.Step(Dt);
+    EXPECT_NEAR(w.LinearVelocity(body).z, 10.0f / 2.0f * Dt, 1e-4f);
+    w.SetLinearVelocity(body, {0, 0, 0});
+    w.AddForce(body, {0, 0, 10}, ForceMode::Acceleration);
+    w.Step(Dt);
+    EXPECT_NEAR(w.LinearVelocity(body).z, 10.0f * Dt, 1e-4f);
+
+    // Constraints freeze axes.
+    w.SetLinearVelocity(body, {0, 0, 0});
+    w.SetConstraints(body, FreezePositionY);
+    w.AddForce(body, {1, 1, 0}, ForceMode::VelocityChange);
+    EXPECT_NEAR(w.LinearVelocity(body).y, 0.0f, 1e-6f);
+    EXPECT_NEAR(w.LinearVelocity(body).x, 1.0f, 1e-6f);
+
+    // Kinematic bodies ignore forces.
+    w.SetMotion(body, MotionType::Kinematic);
+    w.AddForce(body, {5, 0, 0}, ForceMode::Impulse);
+    EXPECT_EQ(w.LinearVelocity(body), glm::vec3(0.0f));
+}
+
+TEST_F(PhysicsWorldTest, ExplosionFallsOffLinearlyAndLifts) {
+    PhysicsWorld w;
+    w.SetGravity({0, 0, 0});
+    auto make = [&](glm::vec3 pos) {
+        PhysicsObjectDesc d;
+        d.motion = MotionType::Dynamic;
+        d.position = pos;
+        d.mass = 1.0f;
+        PhysicsObjectId o = w.CreateObject(d);
+        w.AddShape(o, Sphere(0.2f), {0, 0, 0}, glm::quat(1, 0, 0, 0), false, 0);
+        return o;
+    };
+    PhysicsObjectId near = make({1, 0, 0});
+    PhysicsObjectId far = make({3, 0, 0});
+    PhysicsObjectId outside = make({5, 0, 0});
+    for (auto o : {near, far, outside}) w.AddExplosionForce(o, 8.0f, {0, 0, 0}, 4.0f, 0.0f, ForceMode::Impulse);
+    EXPECT_NEAR(w.LinearVelocity(near).x, 8.0f * 0.75f, 1e-4f);
+    EXPECT_NEAR(w.LinearVelocity(far).x, 8.0f * 0.25f, 1e-4f);
+    EXPECT_EQ(w.LinearVelocity(outside), glm::vec3(0.0f));
+
+    PhysicsObjectId lifted = make({2, 0, 0});
+    w.AddExplosionForce(lifted, 5.0f, {0, 0, 0}, 0.0f, 2.0f, ForceMode::Impulse);
+    glm::vec3 v = w.LinearVelocity(lifted);
+    EXPECT_GT(v.y, 0.0f);
+    EXPECT_NEAR(glm::length(v), 5.0f, 1e-4f);  // radius 0: no fall-off
+    EXPECT_NEAR(v.x, v.y, 1e-4f);              // centre lowered by 2 at distance 2: 45 degrees up
+}
+
+TEST_F(PhysicsWorldTest, KinematicMovePushesDynamicBody) {
+    PhysicsWorld w;
+    w.SetGravity({0, 0, 0});
+    Made pusher = Add(w, MotionType::Kinematic, {0, 0, 0}, Box({0.5f, 0.5f, 0.5f}));
+    Made ball = Add(w, MotionType::Dynamic, {1.2f, 0, 0}, Sphere(0.5f));
+    for (int i = 1; i <= 20; ++i) {
+        w.MovePose(pusher.object, {i * 0.05f, 0, 0}, glm::quat(1, 0, 0, 0));
+        w.Step(Dt);
+    }
+    glm::vec3 p;
+    glm::quat r;
+    w.GetPose(pusher.object, p, r);
+    EXPECT_NEAR(p.x, 1.0f, 1e-5f);
+    w.GetPose(ball.object, p, r);
+    EXPECT_GT(p.x, 1.6f);
+}
+
+TEST_F(PhysicsWorldTest, CompoundBodyKeepsPivotAndReportsChildShapes) {
+    PhysicsWorld w;
+    PhysicsObjectDesc d;
+    d.motion = MotionType::Dynamic;
+    d.position = {0, 5, 0};
+    PhysicsObjectId body = w.CreateObject(d);
+    PhysicsShapeId low = w.AddShape(body, Sphere(0.5f), {0, 0.5f, 0}, glm::quat(1, 0, 0, 0), false, 0);
+    PhysicsShapeId high = w.AddShape(body, Sphere(0.5f), {0, 1.5f, 0}, glm::quat(1, 0, 0, 0), false, 3);
+    PhysicsShapeId sensor = w.AddShape(body, Sphere(1.0f), {0, 1, 0}, glm::quat(1, 0, 0, 0), true, 4);
+    glm::vec3 p;
+    glm::quat r;
+    w.GetPose(body, p, r);
+    EXPECT_NEAR(p.y, 5.0f, 1e-5f);
+    EXPECT_NEAR(w.WorldCenterOfMass(body).y, 6.0f, 1e-5f);
+    RaycastHitData hit;
+    ASSERT_TRUE(w.Raycast({0, 10, 0}, {0, -1, 0}, 20, PhysicsLayers::AllLayers, QueryTriggerInteraction::Ignore, &hit));
+    EXPECT_EQ(hit.shape, high);
+    ASSERT_TRUE(w.Raycast({0, 10, 0}, {0, -1, 0}, 20, 1u << 0, QueryTriggerInteraction::Ignore, &hit));
+    EXPECT_EQ(hit.shape, low);
+    ASSERT_TRUE(w.Raycast({0, 10, 0}, {0, -1, 0}, 20, PhysicsLayers::AllLayers, QueryTriggerInteraction::Collide, &hit));
+    EXPECT_EQ(hit.shape, sensor);
+    // The sensor follows the falling body.
+    for (int i = 0; i < 10; ++i) w.Step(Dt);
+    ASSERT_TRUE(w.Raycast({0, 10, 0}, {0, -1, 0}, 20, 1u << 4, QueryTriggerInteraction::Collide, &hit));
+    w.GetPose(body, p, r);
+    EXPECT_NEAR(hit.point.y, p.y + 2.0f, 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, ConeTwistJointHoldsAfterFall) {
+    PhysicsWorld w;
+    Add(w, MotionType::Static, {0, -0.5f, 0}, Box({10, 0.5f, 10}));
+    Made torso = Add(w, MotionType::Dynamic, {0, 3, 0}, Box({0.3f, 0.4f, 0.2f}));
+    Made arm = Add(w, MotionType::Dynamic, {0.6f, 3.2f, 0}, Box({0.25f, 0.08f, 0.08f}));
+    ConeTwistJointDesc jd;
+    jd.body = arm.object;
+    jd.connected = torso.object;
+    jd.anchor = {-0.3f, 0, 0};
+    jd.axis = {1, 0, 0};
+    jd.swingAxis = {0, 0, 1};
+    jd.enableProjection = true;
+    PhysicsJointId joint = w.CreateConeTwistJoint(jd);
+    ASSERT_NE(joint, 0u);
+    w.AddForce(arm.object, {0, 0, 3}, ForceMode::Impulse);
+    for (int i = 0; i < 200; ++i) w.Step(Dt);
+    glm::vec3 a, b;
+    ASSERT_TRUE(w.JointWorldAnchors(joint, a, b));
+    EXPECT_LT(glm::length(a - b), 0.1f);
+    glm::vec3 p;
+    glm::quat r;
+    w.GetPose(torso.object, p, r);
+    EXPECT_LT(p.y, 0.6f);
+    EXPECT_GT(p.y, 0.0f);
+}
+
+TEST_F(PhysicsWorldTest, DestroyedObjectEndsItsPairs) {
+    PhysicsWorld w;
+    Made zone = Add(w, MotionType::Static, {0, 0, 0}, Box({1, 1, 1}), 0, true);
+    Made probe = Add(w, MotionType::Kinematic, {0, 0, 0}, Sphere(0.25f));
+    w.Step(Dt);
+    ASSERT_EQ(CountEvents(w, ContactPhase::Enter, true), 1);
+    w.DestroyObject(probe.object);
+    EXPECT_FALSE(w.HasShape(probe.shape));
+    w.Step(Dt);
+    ASSERT_EQ(CountEvents(w, ContactPhase::Exit, true), 1);
+    EXPECT_EQ(w.ContactEvents()[0].a, zone.shape);
+    w.Step(Dt);
+    EXPECT_TRUE(w.ContactEvents().empty());
+}
+
+TEST_F(PhysicsWorldTest, SameInputsGiveBitIdenticalPoses) {
+    auto run = [](std::vector<float>& out) {
+        PhysicsWorld w;
+        Add(w, MotionType::Static, {0, -0.5f, 0}, Box({20, 0.5f, 20}));
+        std::vector<PhysicsObjectId> bodies;
+        for (int i = 0; i < 50; ++i) {
+            glm::vec3 pos(float(i % 7) * 0.9f - 3.0f, 1.0f + float(i / 7) * 1.1f, float(i % 3) * 0.7f);
+            ShapeDesc s = (i % 2) ? Sphere(0.4f) : Box({0.35f, 0.35f, 0.35f});
+            bodies.push_back(Add(w, MotionType::Dynamic, pos, s).object);
+        }
+        for (int step = 0; step < 1000; ++step) {
+            if (step % 100 == 0) w.AddForce(bodies[step / 100], {1, 4, 0}, ForceMode::Impulse);
+            w.Step(Dt);
+        }
+        for (auto b : bodies) {
+            glm::vec3 p;
+            glm::quat r;
+            w.GetPose(b, p, r);
+            out.insert(out.end(), {p.x, p.y, p.z, r.x, r.y, r.z, r.w});
+        }
+    };
+    std::vector<float> first, second;
+    run(first);
+    run(second);
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+}
+
+TEST_F(PhysicsWorldTest, LayerTableLoadsNamesAndIgnoredPairs) {
+    auto table = nlohmann::json::parse(R"({"layers": {"12": "Obstacle", "13": "Ragdoll"},
+                                            "ignore": [["Ragdoll", "Ragdoll"]]})");
+    ASSERT_TRUE(PhysicsLayers::LoadFromJson(table));
+    EXPECT_EQ(PhysicsLayers::NameToLayer("Obstacle"), 12);
+    EXPECT_EQ(PhysicsLayers::NameToLayer("Nothing"), -1);
+    EXPECT_EQ(PhysicsLayers::GetMask({"Obstacle", "Ragdoll"}), (1u << 12) | (1u << 13));
+    EXPECT_FALSE(PhysicsLayers::CanCollide(13, 13));
+    EXPECT_TRUE(PhysicsLayers::CanCollide(12, 13));
+    uint64_t version = PhysicsLayers::Version();
+    EXPECT_FALSE(PhysicsLayers::LoadFromJson(nlohmann::json::parse(R"({"ignore": [["Ragdoll", "Missing"]]})")));
+    EXPECT_EQ(PhysicsLayers::Version(), version);
+    EXPECT_FALSE(PhysicsLayers::CanCollide(13, 13));
+}
