@@ -14,9 +14,8 @@ public:
     Color outlineColor{0.0f, 0.0f, 0.0f, 0.8f};
     float fontSize = 0.5f;  // world units per line
     bool bold = true;
-    bool faceCamera = true;
-    // Drawn through the interface layer at the projected point, so text stays crisp.
-    int sortingOrder = 0;
+    // Drawn through the interface layer at the projected point (under every canvas), so it always
+    // faces the camera and stays crisp.
 
     void OnEnable() override;
     void OnDisable() override;

@@ -67,7 +67,6 @@ bool Canvas::IsVisible() const { return IsActiveAndEnabled(); }
 RectTransform* Canvas::Rect() const { return GetComponent<RectTransform>(); }
 
 void Canvas::Awake() {
-    if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
     // Layout and hit testing run every frame from the event system's input step.
     EventSystem::Of(GetScene());
 }

@@ -73,8 +73,9 @@ std::vector<UiDrawItem> UiLayout::Update(Scene& scene, int screenWidth, int scre
     std::vector<Canvas*> roots = Canvas::EnabledRoots(scene);
     Walker w{out, screenWidth, screenHeight};
     for (Canvas* c : roots) {
+        // A canvas made without a rectangle gets one: the screen's.
         RectTransform* rt = c->Rect();
-        if (!rt) continue;
+        if (!rt) rt = c->gameObject().AddComponent<RectTransform>();
         if (c->renderMode == RenderMode::ScreenSpaceOverlay) {
             float s = Canvas::ComputeScaleFactor(c->scaleMode, c->referenceResolution, c->matchWidthOrHeight,
                                                  c->constantScaleFactor, screenWidth, screenHeight);
