@@ -28,7 +28,7 @@ void FirstSceneLoader::Start() {
 }
 
 engine::Routine FirstSceneLoader::Watchdog() {
-    co_await engine::WaitUntil([this] { return _loading || engine::Time::UnscaledTime() + engine::Time::Epsilon >= _deadline; });
+    co_await engine::WaitUntil([this] { return _loading || DeadlinePassed(); });
     if (_loading) co_return;
     _timedOut = true;
     engine::Log::Warning("FirstSceneLoader: the ad wrapper did not get ready within {0} s; the game goes on without ads.",
@@ -43,14 +43,16 @@ void FirstSceneLoader::OnAdsManagerInitialized() {
     StartRoutine(LoadingRoutine());
 }
 
+bool FirstSceneLoader::DeadlinePassed() const { return engine::Time::UnscaledTime() + engine::Time::Epsilon >= _deadline; }
+
 bool FirstSceneLoader::WaitOver() const {
-    if (_timedOut || engine::Time::UnscaledTime() + engine::Time::Epsilon >= _deadline) return true;
+    if (_timedOut || DeadlinePassed()) return true;
     return !Veskar::AdsManager::Exist() || Veskar::AdsManager::Ready();
 }
 
 engine::Routine FirstSceneLoader::LoadingRoutine() {
     co_await engine::WaitUntil([this] { return WaitOver(); });
-    if (!_timedOut && engine::Time::UnscaledTime() + engine::Time::Epsilon >= _deadline)
+    if (!_timedOut && DeadlinePassed())
         engine::Log::Warning("FirstSceneLoader: the ad wrapper is not ready after {0} s; the game goes on without ads.",
                              AdsWaitLimitSeconds);
     if (CorvaltAnalytics::AnalyticsManager::Exist()) CorvaltAnalytics::AnalyticsManager::Instance().Init();

@@ -28,6 +28,7 @@ private:
     engine::Routine LoadingRoutine();
     engine::Routine Watchdog();
     bool WaitOver() const;
+    bool DeadlinePassed() const;
 
     engine::Handle<Veskar::AdsManager> _ads;
     double _deadline = 0.0;

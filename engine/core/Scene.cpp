@@ -307,31 +307,49 @@ std::vector<GameObject*> Scene::Roots() const {
 }
 
 HookId Scene::AddHook(FramePhase phase, std::function<void()> fn, int order) {
-    auto& list = _hooks[size_t(phase)];
     Hook h{++_nextHook, phase, order, std::move(fn)};
-    auto pos = std::upper_bound(list.begin(), list.end(), order, [](int o, const Hook& x) { return o < x.order; });
-    list.insert(pos, std::move(h));
+    // A hook added while its phase runs joins after the pass, so the running list never moves.
+    if (_runningPhase == int(phase))
+        _addedDuringRun.push_back(std::move(h));
+    else
+        InsertHook(std::move(h));
     return HookId{_nextHook};
+}
+
+void Scene::InsertHook(Hook h) {
+    auto& list = _hooks[size_t(h.phase)];
+    auto pos = std::upper_bound(list.begin(), list.end(), h.order, [](int o, const Hook& x) { return o < x.order; });
+    list.insert(pos, std::move(h));
 }
 
 void Scene::RemoveHook(HookId id) {
     for (auto& list : _hooks)
         for (auto& h : list)
             if (h.id == id.id) h.removed = true;
+    for (auto& h : _addedDuringRun)
+        if (h.id == id.id) h.removed = true;
 }
 
 void Scene::RunHooks(FramePhase phase) {
     auto& list = _hooks[size_t(phase)];
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].removed) continue;
-        auto fn = list[i].fn;  // the list may grow while the hook runs
+    int outer = _runningPhase;
+    _runningPhase = int(phase);
+    for (const Hook& h : list) {
+        if (h.removed) continue;
         try {
-            fn();
+            h.fn();
         } catch (const std::exception& e) {
             Log::Error("Scene.RunHooks: a frame hook threw: {0}", e.what());
         }
     }
+    _runningPhase = outer;
     list.erase(std::remove_if(list.begin(), list.end(), [](const Hook& h) { return h.removed; }), list.end());
+    if (!_addedDuringRun.empty() && _runningPhase < 0) {
+        auto added = std::move(_addedDuringRun);
+        _addedDuringRun.clear();
+        for (Hook& h : added)
+            if (!h.removed) InsertHook(std::move(h));
+    }
 }
 
 void Scene::RunStarts() {

@@ -145,6 +145,7 @@ private:
     void DestroyTree(GameObject& object);
     void DestroyComponentNow(Component& c);
     void RunHooks(FramePhase phase);
+    void InsertHook(Hook h);
     void RunStarts();
     void RunRoutines();
     bool StepRoutine(RoutineEntry& e);
@@ -167,6 +168,8 @@ private:
     std::vector<Component*> _pendingFreeComponents;
     std::vector<Hook> _hooks[size_t(FramePhase::Count)];
     uint64_t _nextHook = 0;
+    int _runningPhase = -1;
+    std::vector<Hook> _addedDuringRun;
     std::vector<std::unique_ptr<RoutineEntry>> _routines;
     uint64_t _nextRoutine = 0;
     struct DelayedDestroy {
