@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/platform/Application.h"
 #include "engine/services/LocalAdMediationService.h"
 
@@ -30,6 +31,8 @@ bool GameHost::Boot() {
     engine::Time::Reset();
     // In a window the player decides each test ad on its screen; headless runs follow the script.
     engine::LocalAdMediationService::SetUseTestScreenByDefault(!_options.headless);
+    // Headless runs must repeat exactly, so navigation refreshes bake at once, not in the background.
+    engine::NavMeshSurface::SetSynchronousUpdates(_options.headless);
     _scene = std::make_unique<engine::Scene>();
     _scene->MakeCurrent();
     GameSceneConfig config;
