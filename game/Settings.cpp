@@ -1,4 +1,5 @@
 #include "Settings.h"
+#include "engine/core/JsonReader.h"
 
 #include <algorithm>
 #include <fstream>
@@ -125,8 +126,7 @@ void Settings::OnDestroy() {
 }
 
 engine::AnimationCurve Settings::LoadAudioCurve(const std::filesystem::path& settingsFile) {
-    std::ifstream in(settingsFile);
-    nlohmann::json data = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    nlohmann::json data = engine::JsonReader::ReadFile(settingsFile).value_or(nlohmann::json());
     std::vector<glm::vec2> keys;
     if (data.is_object() && data.contains("audioCurve") && data["audioCurve"].is_array())
         for (const auto& k : data["audioCurve"])

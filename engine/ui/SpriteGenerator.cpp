@@ -1,4 +1,5 @@
 #include "engine/ui/SpriteGenerator.h"
+#include "engine/core/JsonReader.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -280,13 +281,13 @@ SpriteRef SpriteGenerator::Generate(const json& d, SpriteAtlas& atlas, const std
 }
 
 int SpriteGenerator::LoadFile(const std::string& path, SpriteAtlas& atlas) {
-    std::ifstream in(path);
-    if (!in) {
+    std::optional<json> read = JsonReader::ReadFile(path);
+    if (!read) {
         Log::Error("SpriteGenerator.LoadFile: cannot read {0}.", path);
         return 0;
     }
-    json doc = json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.contains("sprites") || !doc["sprites"].is_array()) {
+    json& doc = *read;
+    if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_array()) {
         Log::Error("SpriteGenerator.LoadFile: {0} holds no sprite list.", path);
         return 0;
     }

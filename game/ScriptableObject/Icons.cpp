@@ -1,4 +1,5 @@
 #include "ScriptableObject/Icons.h"
+#include "engine/core/JsonReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -257,13 +258,12 @@ void Icons::Load(const nlohmann::json& data, const std::string& baseDir) {
 }
 
 bool Icons::LoadFile(const std::string& path) {
-    std::ifstream in(path);
-    nlohmann::json data = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-    if (data.is_discarded() || data.is_null()) {
+    std::optional<nlohmann::json> data = engine::JsonReader::ReadFile(path);
+    if (!data || data->is_null()) {
         engine::Log::Error("Icons.LoadFile: cannot read {0}.", path);
         return false;
     }
     size_t slash = path.find_last_of('/');
-    Load(data, slash == std::string::npos ? std::string() : path.substr(0, slash));
+    Load(*data, slash == std::string::npos ? std::string() : path.substr(0, slash));
     return true;
 }

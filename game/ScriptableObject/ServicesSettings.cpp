@@ -1,4 +1,5 @@
 #include "ScriptableObject/ServicesSettings.h"
+#include "engine/core/JsonReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -89,12 +90,11 @@ ServicesSettings ServicesSettings::Parse(const std::string& text) {
 }
 
 ServicesSettings ServicesSettings::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        engine::Log::Warning("ServicesSettings.Load: \"{0}\" is missing; the defaults are used.", file.string());
+    std::string error;
+    std::optional<nlohmann::json> doc = engine::JsonReader::ReadFile(file, error);
+    if (!doc) {
+        engine::Log::Warning("ServicesSettings.Load: {0} The defaults are used.", error);
         return ServicesSettings{};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str());
+    return Parse(doc->dump());
 }
