@@ -1,6 +1,7 @@
 #include "GameHost.h"
 
 #include "GameScene.h"
+#include "SaveManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -54,7 +55,12 @@ void GameHost::OnQuit() {
     if (_quitHandled || !_scene) return;
     _quitHandled = true;
     // Closing the game on a desktop is not a loss of focus: flush here so nothing is lost.
-    FlushSaveOnQuit();
+    _saveFailed = !FlushSaveOnQuit();
+}
+
+std::string GameHost::SaveFolder() const {
+    auto* save = SaveManager::instance.Get();
+    return save ? save->File().Path().parent_path().string() : _options.saveDir;
 }
 
 bool GameHost::QuitRequested() const { return engine::Application::IsQuitRequested(); }

@@ -218,8 +218,11 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     return refs;
 }
 
-void FlushSaveOnQuit() {
-    if (auto* save = SaveManager::instance.Get()) save->SaveData();
+bool FlushSaveOnQuit() {
+    auto* save = SaveManager::instance.Get();
+    if (!save) return true;
+    save->SaveData();
+    return !save->File().LastFlushFailed();
 }
 
 void ResetGameStatics() {

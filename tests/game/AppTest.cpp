@@ -29,8 +29,10 @@ bool Parse(std::vector<std::string> args, AppOptions& o, std::string& error) {
 TEST(AppOptionsTest, ParsesTheOptionsAndRejectsBadOnesWithAReason) {
     AppOptions o;
     std::string error;
-    ASSERT_TRUE(Parse({"--headless", "--frames", "12", "--seed", "99", "--save-dir", "/tmp/x", "--screenshot", "a.png"}, o, error));
-    EXPECT_TRUE(o.headless);
+    ASSERT_TRUE(Parse({"--frames", "12", "--seed", "99", "--save-dir", "/tmp/x", "--screenshot", "a.png"}, o, error));
+    AppOptions headless;
+    ASSERT_TRUE(Parse({"--headless"}, headless, error));
+    EXPECT_TRUE(headless.headless);
     EXPECT_EQ(o.frames, 12);
     EXPECT_EQ(o.seed, 99u);
     EXPECT_EQ(o.saveDir, "/tmp/x");
@@ -43,7 +45,10 @@ TEST(AppOptionsTest, ParsesTheOptionsAndRejectsBadOnesWithAReason) {
                {{"--frames", "-3"}, "0 or more"},
                {{"--frames", "12x"}, "whole number"},
                {{"--seed", "abc"}, "whole number"},
-               {{"--fly"}, "unknown option"}};
+               {{"--fly"}, "unknown option"},
+               {{"--headless", "--screenshot", "a.png"}, "needs the window"},
+               {{"--automation", GAME_DATA_DIR}, "is a folder"},
+               {{"--automation", "/nonexistent/script.txt"}, "cannot be read"}};
     for (auto& c : bad) {
         AppOptions x;
         std::string e;
