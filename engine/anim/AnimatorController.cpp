@@ -1,6 +1,6 @@
 #include "engine/anim/AnimatorController.h"
-#include "engine/core/JsonReader.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #include "engine/anim/RigProfile.h"
-#include "engine/core/JsonReader.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>

@@ -90,7 +90,12 @@ LoadOutcome SaveFile::Load(const fs::path& path) {
 template <class T>
 const T* SaveFile::Get(std::string_view key) const {
     auto it = _values.find(key);
-    return it == _values.end() ? nullptr : std::get_if<T>(&it->second);
+    if (it == _values.end()) return nullptr;
+    const T* value = std::get_if<T>(&it->second);
+    if (!value)
+        Log::Warning("SaveFile: \"{0}\" holds a {1} value where a {2} is read; it reads as missing.", key,
+                     ToString(TypeOf(it->second)), ToString(TypeOf(SaveValue(T{}))));
+    return value;
 }
 
 int32_t SaveFile::GetInt(std::string_view key, int32_t defaultValue) const {

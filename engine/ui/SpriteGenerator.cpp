@@ -1,5 +1,4 @@
 #include "engine/ui/SpriteGenerator.h"
-#include "engine/core/JsonReader.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -12,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/Color.h"
 #include "engine/ui/UiFonts.h"

@@ -1,5 +1,4 @@
 #include "ScriptableObject/Icons.h"
-#include "engine/core/JsonReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "ScriptableObject/ClampedIndex.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/SpriteGenerator.h"

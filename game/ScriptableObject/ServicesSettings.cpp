@@ -1,11 +1,11 @@
 #include "ScriptableObject/ServicesSettings.h"
-#include "engine/core/JsonReader.h"
 
 #include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace {

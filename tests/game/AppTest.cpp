@@ -162,7 +162,16 @@ TEST_F(AutomationTest, InterfaceCommandsAnswerBadInputWithAnErrorLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"tap Game/LobbyCanvas/NoSuchButton", "no object at"},
         {"tap", "needs an object path"},
-        {"hold Game/LobbyCanvas/BattleButton 0", "1 or more"},
+        {"hold Game/LobbyCanvas/BattleButton 0", "from 1 to 10000000"},
+        {"hold Game/LobbyCanvas/BattleButton 3x", "from 1 to 10000000"},
+        {"frames 3junk", "from 0 to 10000000"},
+        {"frames 1000000000x", "from 0 to 10000000"},
+        {"frames 10000001", "from 0 to 10000000"},
+        {"frames -1", "from 0 to 10000000"},
+        {"drag Game/LobbyCanvas/BattleButton 10px 0 5", "pixel delta"},
+        {"joystick 0.5 0 99999999999", "from 1 to 10000000"},
+        {"tap Game/\xc3\x28" "Canvas", "not valid UTF-8: tap Game/\\xc3(Canvas"},
+        {"\xff\xfe", "not valid UTF-8: \\xff\\xfe"},
         {"drag Game/LobbyCanvas/BattleButton 10 nan 5", "pixel delta"},
         {"joystick 2 0 10", "between -1 and 1"},
         {"joystick 0.5 0 10", "no active joystick"},  // the lobby has none
