@@ -4,6 +4,7 @@
 #include "Audio/GameAudio.h"
 #include "Bank.h"
 #include "BattleController.h"
+#include "Battle/Player/PlayerController.h"
 #include "Battle/Player/TouchControls.h"
 #include "CameraController.h"
 #include "CorvaltAnalytics/AnalyticsManager.h"
@@ -228,6 +229,7 @@ void ResetGameStatics() {
     Veskar::AdsManager::ResetForTests();
     CorvaltAnalytics::AnalyticsManager::ResetForTests();
     CameraController::Instance.Reset();
+    PlayerController::Instance.Reset();
     Vibration::ResetForTests();
     engine::Audio::Reset();
 }
