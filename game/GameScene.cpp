@@ -4,6 +4,7 @@
 #include "Audio/GameAudio.h"
 #include "Bank.h"
 #include "BattleController.h"
+#include "Battle/PlayerBattleObjects.h"
 #include "Battle/Player/PlayerController.h"
 #include "Battle/Player/TouchControls.h"
 #include "CameraController.h"
@@ -155,6 +156,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     RegisterScreenTemplates(config.dataDir);
     GameCanvases canvases = BuildGameCanvases(scene, root);
     refs.canvases = canvases;
+    refs.player = PlayerBattleObjects::Build(scene, root, canvases.battle, touch, icons, config.dataDir);
     for (int t = 0; t < ItemTypeCount; ++t) {
         const InventoryCellWidgets& w = canvases.lobby.inventoryCells[size_t(t)];
         inventoryCells[t]->itemIcon = w.itemIcon;
