@@ -163,7 +163,7 @@ void BattleGunPanel::TryGetNextAvailableWeapon() {
         int j = (_activeWeapon + 1 + k) % count;
         BattleWeapon* slot = Slot(j);
         Weapon* weapon = slot ? slot->GetWeapon() : nullptr;
-        if (weapon && weapon->Ammo().Value() > 0) {
+        if (weapon && weapon->CurrentAmmo() > 0) {
             choice = j;
             break;
         }

@@ -33,9 +33,8 @@ void BattleWeapon::Create(const Item& itemWeapon, Weapon* weapon, const Icons* i
     }
     Unsubscribe();
     _weapon = weapon;
-    BattleLevelManager* level = BattleLevelManager::Instance.Get();
     PlayerController* player = PlayerController::Instance.Get();
-    weapon->InitForPlayer(level ? level->BulletsParent() : nullptr, player ? player->HealthCollider() : nullptr,
+    weapon->InitForPlayer(BattleLevelManager::BulletsParent(), player ? player->HealthCollider() : nullptr,
                           itemWeapon.Rarity, totalPower, additionalAttributes, itemWeapon.Type);
     Subscribe();
     if (ui) ui->ShowFullCell(itemWeapon, *weapon, icons);
@@ -100,7 +99,7 @@ void BattleWeapon::SetActiveWeapon(bool value) {
 
 void BattleWeapon::OnPointerDown() {
     Weapon* weapon = _weapon.Get();
-    if (!weapon || weapon->Ammo().Value() == weapon->MaxAmmo() || weapon->IsReloading()) return;
+    if (!weapon || weapon->CurrentAmmo() == weapon->MaxAmmo() || weapon->IsReloading()) return;
     _disposableLongPressed.Dispose();
     _longPressTime = engine::Time::GameTime();
     _lastLongPressTick = -1.0;

@@ -46,7 +46,7 @@ void BattleWeaponUI::ShowFullCell(const Item& item, const Weapon& weapon, const 
 }
 
 void BattleWeaponUI::UpdateAmmo(const Weapon& weapon) {
-    int ammo = weapon.Ammo().Value();
+    int ammo = weapon.CurrentAmmo();
     int max = weapon.MaxAmmo();
     // A weapon without data has no magazine, and a hit pending during a reload takes the count
     // below zero: neither may turn the bar into NaN or a negative fill.
@@ -65,7 +65,7 @@ void BattleWeaponUI::HideReload() {
 }
 
 void BattleWeaponUI::ReloadUpdate(const Weapon& weapon) {
-    float left = weapon.ReloadTimer().Value();
+    float left = weapon.CurrentReloadTimer();
     float time = weapon.ReloadTime();
     if (auto* image = _reloadImage.Get()) image->SetFillAmount(time > 0.0f ? 1.0f - left / time : 1.0f);
     if (auto* text = _reloadTMP.Get()) text->SetText(fmt::format("{0:.1f}", left));

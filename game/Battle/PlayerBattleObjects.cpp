@@ -16,7 +16,7 @@
 #include "Range/RangeDrawer.h"
 #include "ScriptableObject/Icons.h"
 #include "UI/UIBuilder.h"
-#include "engine/anim/AnimatorController.h"
+#include "Battle/Weapons/BattleAnimators.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/LineRenderer.h"
@@ -286,10 +286,7 @@ PlayerBattleRefs PlayerBattleObjects::Build(engine::Scene& scene, Transform* gam
     }
 
     PlayerCharacterAssets assets;
-    auto animators = std::make_shared<BattleAnimators>();
-    if (auto controller = engine::AnimatorController::Load((dataDir / "anim" / "character.json").string()))
-        animators->_animatorControllers.assign(6, controller);
-    assets.animators = animators;
+    assets.animators = BattleAnimators::Current;
     assets.icons = icons;
     PlayerCharacterTemplate::Register(assets);
     return refs;
