@@ -17,6 +17,7 @@
 #include "ScriptableObject/Icons.h"
 #include "UI/UIBuilder.h"
 #include "Battle/Weapons/BattleAnimators.h"
+#include "engine/anim/RigProfile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/LineRenderer.h"
@@ -285,6 +286,8 @@ PlayerBattleRefs PlayerBattleObjects::Build(engine::Scene& scene, Transform* gam
         engine::Log::Error("PlayerBattleObjects: the battle canvas has no WeaponSlots node; the gun panel is missing.");
     }
 
+    // The rig profiles of every character kind; the enemies read the same table.
+    engine::RigProfile::LoadAll((dataDir / "rig.json").string());  // logs what it cannot read
     PlayerCharacterAssets assets;
     assets.animators = BattleAnimators::Current;
     assets.icons = icons;
