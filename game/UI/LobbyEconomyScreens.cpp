@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "GameManager.h"
+#include "Lobby/OfflineKeyGenerator.h"
+#include "UI/OfflineKeysPanel.h"
 #include "Quests/DailyQuestPanel.h"
 #include "Quests/QuestData.h"
 #include "Quests/QuestManager.h"
@@ -119,6 +121,50 @@ GameObject* BuildDailyQuestPopup(Scene& scene, Transform* parent) {
     dailyPanel->SetWidgets(w);
     return root;
 }
+GameObject* BuildOfflineKeysPopup(Scene& scene, Transform* parent) {
+    auto styles = Styles();
+    UIBuilder b(scene, *styles);
+    GameObject* root = Backdrop(b, parent, "OfflineKeysPopup");
+    ui::Image* panel = b.Image(T(root), "Panel", "OfflineKeys/Panel", engine::Color(0.16f, 0.19f, 0.26f, 1.0f));
+    Transform* p = T(panel);
+    b.Label(p, "Title", "OfflineKeys/Title", "FREE KEYS", 38.0f)->bold = true;
+    b.Label(p, "ClaimedLabel", "OfflineKeys/ClaimedLabel", "Claimed today:", 22.0f)->alignment = ui::TextAnchor::MiddleRight;
+    ui::Text* claimed = b.Label(p, "Claimed", "OfflineKeys/Claimed", "0 / 60", 22.0f);
+    claimed->alignment = ui::TextAnchor::MiddleLeft;
+    claimed->bold = true;
+
+    GameObject* can = b.Node(p, "CanClaim", "OfflineKeys/Group");
+    UIBuilder::RectOf(can)->Stretch();
+    b.Image(T(can), "KeyIcon", "OfflineKeys/KeyIcon")->raycastTarget = false;
+    ui::Text* count = b.Label(T(can), "Count", "OfflineKeys/Count", "0", 64.0f);
+    count->bold = true;
+    count->alignment = ui::TextAnchor::MiddleLeft;
+    ui::Button* claim = b.Button(T(can), "ClaimButton", "OfflineKeys/ClaimButton", engine::Color(0.3f, 0.69f, 0.31f, 1.0f));
+    ui::Button* ad = b.Button(T(can), "AdButton", "OfflineKeys/AdButton", engine::Color(0.48f, 0.25f, 0.71f, 1.0f));
+    ui::Image* tag = b.Image(T(ad), "AdTag", "OfflineKeys/AdTag", engine::Color(0.98f, 0.75f, 0.18f, 1.0f));
+    tag->raycastTarget = false;
+    ui::Text* tagText = b.Label(T(tag), "Label", "OfflineKeys/AdTagLabel", "AD", 16.0f);
+    tagText->bold = true;
+    UIBuilder::RectOf(&tagText->gameObject())->Stretch();
+
+    GameObject* cannot = b.Node(p, "CannotClaim", "OfflineKeys/Group");
+    UIBuilder::RectOf(cannot)->Stretch();
+    ui::Text* note = b.Label(T(cannot), "Note", "OfflineKeys/Note", "A new key every 20 minutes", 26.0f);
+    note->overflow = ui::TextOverflow::Wrap;
+    ui::Button* close = b.Button(p, "CloseButton", "OfflineKeys/CloseButton", engine::Color(0.75f, 0.22f, 0.17f, 1.0f));
+
+    auto* keysPanel = root->AddComponent<OfflineKeysPanel>();
+    OfflineKeysPanel::Widgets w;
+    w.availableKeysTMP = count;
+    w.claimedKeysTMP = claimed;
+    w.canClaimGroup = can;
+    w.cannotClaimGroup = cannot;
+    w.claimButton = claim;
+    w.advertisingButton = ad;
+    w.closeButton = close;
+    keysPanel->SetWidgets(w);
+    return root;
+}
 }  // namespace
 
 void RegisterLobbyEconomyTemplates(const std::filesystem::path& dataDir) {
@@ -132,14 +178,25 @@ void RegisterLobbyEconomyTemplates(const std::filesystem::path& dataDir) {
     Styles() = styles;
     Scene::RegisterTemplate("Popup/DailyQuest", BuildDailyQuestPopup);
     Scene::RegisterTemplate("Popup/DailyQuestRow", BuildDailyQuestRow);
+    Scene::RegisterTemplate("Popup/OfflineKeyGenerator", BuildOfflineKeysPopup);
 }
 
 void BuildLobbyEconomy(Scene& scene, const std::filesystem::path& dataDir, const GameCanvases& canvases, GameManager& gm) {
-    (void)scene;
     RegisterLobbyEconomyTemplates(dataDir);
+    auto styles = Styles();
+    UIBuilder b(scene, *styles);
     if (QuestManager* quests = gm._questManager) {
         quests->SetQuestDatas(QuestData::LoadFile(dataDir / "quests.json"));
         quests->questButton = canvases.lobby.dailyQuestButton;
         quests->_redNotify = canvases.lobby.dailyQuestBadge;
+    }
+    if (OfflineKeyGenerator* keys = gm._keyGenerator) {
+        keys->freeKeysButton = canvases.lobby.offlineKeysButton;
+        keys->_redNotify = canvases.lobby.offlineKeysBadge;
+        if (ui::Button* button = canvases.lobby.offlineKeysButton) {
+            ui::Text* timer = b.Label(T(button), "Timer", "Lobby/FreeKeysTimer", "", 16.0f);
+            timer->bold = true;
+            keys->_freeKeysTimerTMP = timer;
+        }
     }
 }
