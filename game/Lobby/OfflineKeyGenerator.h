@@ -39,13 +39,15 @@ public:
     const engine::DateTime& LastKeyGenerationTime() const { return _lastKeyGenerationTime; }
     OfflineKeysPanel* Panel() const { return _panel.Get(); }
 
+    // The one-second tick's callback.
+    void ProcessTimerTick();
+
     void OnDestroy() override;
 
 private:
     void LoadData();
     void SaveData();
     void CheckAvailableKeys();
-    void ProcessTimerTick();
     void CheckDayReset();
     void GenerateKey();
     // Saved moments further ahead than one full wait (the clock was set back) come back to it.

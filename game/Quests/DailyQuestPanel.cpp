@@ -28,6 +28,7 @@ void DailyQuestPanel::Init(QuestManager* questManager, Bank* bank) {
             engine::Log::Error("DailyQuestPanel.Init: the row template \"{0}\" cannot be made.", _questProgressPrefab);
             break;
         }
+        row->SetName(ToString(quest->questType));  // automation and logs find a row by its kind
         ui->Init(quest, bank);
         _questUI.emplace_back(ui);
     }

@@ -59,6 +59,9 @@ public:
     // The quest button's press.
     void OnClickQuestButton();
 
+    // The one-second tick's callback.
+    void ProcessTimerTick();
+
     void OnDestroy() override;
 
 private:
@@ -66,7 +69,6 @@ private:
     void ResetDailyQuests();
     void AddRandomQuests(int count);
     std::shared_ptr<Quest> CreateQuest(QuestData& data);
-    void ProcessTimerTick();
     // A reset moment further ahead than one full wait (the clock was set back) comes back to it.
     void ClampResetMoment();
     void Unsubscribe();

@@ -5,6 +5,12 @@
 
 #include "GameManager.h"
 #include "Lobby/OfflineKeyGenerator.h"
+#include "Lobby/Shop.h"
+#include "Lobby/ShopData.h"
+#include "Lobby/ShopElementsVisible.h"
+#include "Lobby/ShopFreeSection.h"
+#include "Rewards/ShopMoneyForDiamonds.h"
+#include "UI/RedNotify.h"
 #include "UI/OfflineKeysPanel.h"
 #include "Quests/DailyQuestPanel.h"
 #include "Quests/QuestData.h"
@@ -12,9 +18,11 @@
 #include "Quests/QuestUI.h"
 #include "UI/UIBuilder.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 using engine::GameObject;
@@ -165,6 +173,137 @@ GameObject* BuildOfflineKeysPopup(Scene& scene, Transform* parent) {
     keysPanel->SetWidgets(w);
     return root;
 }
+const char* CurrencyIcon(CurrencyType type) {
+    switch (type) {
+        case CurrencyType::Money: return "icon_coin";
+        case CurrencyType::Diamonds: return "icon_diamond";
+        case CurrencyType::Keys: return "icon_key";
+    }
+    return "icon_coin";
+}
+
+engine::Color CurrencyTint(CurrencyType type) {
+    switch (type) {
+        case CurrencyType::Money: return engine::Color(0.95f, 0.76f, 0.18f, 1.0f);
+        case CurrencyType::Keys: return engine::Color(1.0f, 0.84f, 0.31f, 1.0f);
+        default: return engine::Colors::White;
+    }
+}
+
+RedNotify* SmallBadge(UIBuilder& b, ui::Button* button) {
+    ui::Image* badge = b.Image(T(button), "Badge", "Lobby/Badge", engine::Color(0.9f, 0.2f, 0.2f, 1.0f));
+    badge->raycastTarget = false;
+    ui::Text* count = b.Label(T(badge), "Count", {}, "1", 18.0f);
+    count->bold = true;
+    UIBuilder::RectOf(&count->gameObject())->Stretch();
+    auto* notify = button->gameObject().AddComponent<RedNotify>();
+    notify->SetBadge(&badge->gameObject(), count);
+    badge->gameObject().SetActive(false);
+    return notify;
+}
+
+ui::Image* CurrencyImage(UIBuilder& b, Transform* parent, const std::string& name, const std::string& style, CurrencyType type) {
+    ui::Image* icon = b.Image(parent, name, style, CurrencyTint(type));
+    icon->sprite = ui::SpriteAtlas::Shared().Find(CurrencyIcon(type));
+    icon->preserveAspect = true;
+    icon->raycastTarget = false;
+    return icon;
+}
+
+// One culled shop entry: its rectangle, its own canvas and the culling component.
+GameObject* ShopEntry(UIBuilder& b, Transform* list, const std::string& name, const ShopData::Entry& e, Shop& shop) {
+    GameObject* entry = b.Node(list, name);
+    ui::RectTransform* rect = UIBuilder::RectOf(entry);
+    rect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    rect->SetPivot({0.5f, 1.0f});
+    rect->SetSizeDelta(e.size);
+    auto* canvas = entry->AddComponent<ui::Canvas>();
+    auto* visible = entry->AddComponent<ShopElementsVisible>();
+    visible->SetParts(rect, canvas);
+    shop._shopElementsVisibleList.emplace_back(visible);
+    return entry;
+}
+
+void BuildShopEntries(UIBuilder& b, const ShopCanvas& canvas, const ShopData& data, Shop& shop) {
+    Transform* content = canvas.content;
+    if (!content) return;
+    Transform* list = nullptr;
+    ui::ScrollView* scroll = ScrollList(b, content, "View", "Shop/View", 14.0f, &list);
+    UIBuilder::RectOf(&scroll->gameObject())->Stretch();
+    shop._scrollRect = scroll;
+    int index = 0;
+    for (const ShopData::Entry& e : data.entries) {
+        std::string name = "Entry" + std::to_string(index++);
+        if (e.kind == ShopData::Kind::Header) {
+            GameObject* entry = ShopEntry(b, list, name, e, shop);
+            ui::Text* label = b.Label(T(entry), "Label", "Shop/Header", e.text, 28.0f);
+            UIBuilder::RectOf(&label->gameObject())->Stretch();
+            label->bold = true;
+            label->alignment = ui::TextAnchor::MiddleLeft;
+        } else if (e.kind == ShopData::Kind::Free) {
+            GameObject* entry = ShopEntry(b, list, name, e, shop);
+            ui::Image* bg = b.Image(T(entry), "Background", "Shop/EntryBackground", engine::Color(0.2f, 0.24f, 0.32f, 1.0f));
+            UIBuilder::RectOf(&bg->gameObject())->Stretch();
+            Transform* p = T(bg);
+            CurrencyImage(b, p, "Icon", "Shop/FreeIcon", e.currency);
+            b.Label(p, "Title", "Shop/FreeTitle", e.text, 26.0f)->alignment = ui::TextAnchor::MiddleLeft;
+            ui::Text* amount = b.Label(p, "Amount", "Shop/FreeAmount", "x" + std::to_string(e.amount), 30.0f);
+            amount->bold = true;
+            amount->alignment = ui::TextAnchor::MiddleLeft;
+            GameObject* freeObject = b.Node(p, "Free", "Shop/FreeObject");
+            ui::Button* claim = b.Button(T(freeObject), "ClaimButton", "Shop/FreeClaim", engine::Color(0.3f, 0.69f, 0.31f, 1.0f));
+            RedNotify* badge = SmallBadge(b, claim);
+            GameObject* premiumObject = b.Node(p, "Waiting", "Shop/FreeObject");
+            ui::Image* pill = b.Image(T(premiumObject), "Pill", "Shop/WaitingPill", engine::Color(0.3f, 0.33f, 0.4f, 1.0f));
+            ui::Text* waiting = b.Label(T(pill), "Label", "Shop/WaitingLabel", "TOMORROW", 22.0f);
+            UIBuilder::RectOf(&waiting->gameObject())->Stretch();
+            auto* section = entry->AddComponent<ShopFreeSection>();
+            ShopFreeSection::Widgets w;
+            w.freeObject = freeObject;
+            w.premiumObject = premiumObject;
+            w.redNotify = badge;
+            w.freeButton = claim;
+            section->SetUp(w, e.key, e.currency, e.amount, e.refused);
+            shop._shopFreeSectionsList.emplace_back(section);
+        } else {
+            GameObject* entry = ShopEntry(b, list, name, e, shop);
+            ui::Image* bg = b.Image(T(entry), "Background", "Shop/EntryBackground", engine::Color(0.2f, 0.24f, 0.32f, 1.0f));
+            UIBuilder::RectOf(&bg->gameObject())->Stretch();
+            Transform* p = T(bg);
+            CurrencyImage(b, p, "Icon", "Shop/ExchangeIcon", CurrencyType::Money);
+            ui::Text* reward = b.Label(p, "Reward", "Shop/ExchangeReward", std::to_string(e.reward), 30.0f);
+            reward->bold = true;
+            reward->alignment = ui::TextAnchor::MiddleLeft;
+            ui::Button* buy = b.Button(p, "BuyButton", "Shop/ExchangeBuy", engine::Color(0.21f, 0.45f, 0.75f, 1.0f));
+            CurrencyImage(b, T(buy), "Icon", "Shop/ExchangePriceIcon", CurrencyType::Diamonds);
+            ui::Text* price = b.Label(T(buy), "Price", "Shop/ExchangePrice", "0", 26.0f);
+            price->bold = true;
+            price->alignment = ui::TextAnchor::MiddleLeft;
+            auto* exchange = entry->AddComponent<ShopMoneyForDiamonds>();
+            exchange->SKU = e.sku;
+            exchange->priceTMP = price;
+            exchange->button = buy;
+            exchange->_price = e.price;
+            exchange->_reward = e.reward;
+            shop._exchangeButtons.emplace_back(exchange);
+        }
+    }
+}
+
+// The status bar's money and diamond counters become buttons with the same look.
+ui::Button* CounterButton(Transform* bar, const char* name) {
+    Transform* t = bar ? bar->Find(std::string("Bar/") + name) : nullptr;
+    if (!t) return nullptr;
+    GameObject& group = t->gameObject();
+    auto* hit = group.GetComponent<ui::Image>();
+    if (!hit) {
+        hit = group.AddComponent<ui::Image>();
+        hit->color = engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    auto* button = group.AddComponent<ui::Button>();
+    button->SetTargetGraphic(hit);
+    return button;
+}
 }  // namespace
 
 void RegisterLobbyEconomyTemplates(const std::filesystem::path& dataDir) {
@@ -198,5 +337,14 @@ void BuildLobbyEconomy(Scene& scene, const std::filesystem::path& dataDir, const
             timer->bold = true;
             keys->_freeKeysTimerTMP = timer;
         }
+    }
+    if (Shop* shop = gm._shop) {
+        BuildShopEntries(b, canvases.shop, ShopData::LoadFile(dataDir / "shop.json"), *shop);
+        shop->_redNotify = canvases.lobby.shopBadge;
+        shop->shopButton = canvases.lobby.shopButton;
+        shop->closeButton = canvases.shop.closeButton;
+        Transform* bar = canvases.statusBar.canvas ? &canvases.statusBar.canvas->transform() : nullptr;
+        shop->statusBarMoneyButton = CounterButton(bar, "Money");
+        shop->statusBarDiamondsButton = CounterButton(bar, "Diamonds");
     }
 }
