@@ -172,4 +172,15 @@ TEST_F(PlayerCombatTest, OutOfRangeBehindAWallOrFarAwayTheCircleShowsWhatTheSear
     }
 }
 
+TEST_F(PlayerCombatTest, SlotsBeyondTheInventorysFourAreIgnored) {
+    for (int i = 0; i < 4; ++i)
+        panel->_battleWeapon.emplace_back(scene->CreateGameObject("Slot", &panel->transform())->AddComponent<BattleWeapon>());
+    Log::ClearCaptured();
+    panel->Init(nullptr);
+    EXPECT_EQ(panel->SlotCount(), 4);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+    panel->LoadEquip(nullptr);
+    EXPECT_EQ(panel->ActiveWeapon(), 0);
+}
+
 }  // namespace
