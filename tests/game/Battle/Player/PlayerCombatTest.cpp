@@ -31,6 +31,8 @@ class PlayerCombatTest : public PlayerCharacterFixture {
 protected:
     void SetUp() override {
         PlayerCharacterFixture::SetUp();
+        gun = nullptr;
+        player = nullptr;
         GameObject* panelObject = scene->CreateGameObject("Panel");
         panel = panelObject->AddComponent<BattleGunPanel>();
         slot = scene->CreateGameObject("Slot", &panelObject->transform())->AddComponent<BattleWeapon>();
