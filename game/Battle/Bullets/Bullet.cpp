@@ -1,5 +1,4 @@
 #include "Battle/Bullets/Bullet.h"
-#include "Battle/Bullets/BulletFactory.h"
 
 #include "Battle/Bullets/IDamageable.h"
 #include "SharedData.h"

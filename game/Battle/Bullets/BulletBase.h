@@ -3,6 +3,7 @@
 // projectile kind shares (critical roll, then life steal, then the damage).
 #include <memory>
 
+#include "Battle/Bullets/BulletFactory.h"
 #include "Battle/Bullets/IBullet.h"
 #include "Item/AdditionalAttributes.h"
 #include "engine/core/Component.h"

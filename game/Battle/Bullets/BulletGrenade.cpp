@@ -8,6 +8,7 @@
 #include "Battle/Bullets/AreaBulletMask.h"
 #include "Battle/Bullets/IDamageable.h"
 #include "ObjectPooler.h"
+#include "SharedData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -68,15 +69,19 @@ void BulletGrenade::Activate(engine::Transform* bulletSpawn, const glm::vec3& ta
     const float d = ClampedThrowDistance(glm::distance(muzzle, targetPosition));
     explosionRadius = CalculateExplosionRadius(d);
     const float time = FlightTime(d);
-    ShowLandingRing(time);
+    ShowLandingRing(time, targetPosition);
     UpdateTween(muzzle, targetPosition, animationCurve, time);
 }
 
-void BulletGrenade::ShowLandingRing(float flightTime) {
+void BulletGrenade::ShowLandingRing(float flightTime, const glm::vec3& targetPosition) {
     if (!_radiusParticleSystem) return;
     _radiusParticleSystem->startLifetime = engine::FloatRange(flightTime);
     _radiusParticleSystem->startSize = engine::FloatRange(2.0f * explosionRadius);
-    _radiusParticleSystem->Play();
+    _radiusParticleSystem->transform().SetPosition(targetPosition - SharedData::CenterOffset);
+    _radiusParticleSystem->Clear(false);
+    _radiusParticleSystem->Play(false);
+    // Born now, where it stands: it stays on the ground while the grenade flies on.
+    _radiusParticleSystem->Emit(1);
 }
 
 void BulletGrenade::UpdateTween(const glm::vec3& myPosition, const glm::vec3& targetPosition,
@@ -109,7 +114,14 @@ void BulletGrenade::Explode(const glm::vec3& explosionPoint) {
     if (ObjectPooler* pooler = ObjectPooler::instance.Get()) {
         if (engine::GameObject* effect =
                 pooler->SpawnFromPool(ObjectPooler::ExplosionGrenade, explosionPoint, glm::quat(1, 0, 0, 0)))
+        {
             effect->transform().SetLocalScale(glm::vec3(explosionRadius));
+            // A ring object may still be showing its last blast: start it over.
+            for (auto* p : effect->GetComponentsInChildren<engine::ParticleSystem>()) {
+                p->Stop(false, engine::StopBehavior::StopEmittingAndClear);
+                p->Play(false);
+            }
+        }
     }
     if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlaySound(Sound::Explosion, false);
     if (_trail) _trail->SetEmitting(false);

@@ -52,7 +52,8 @@ protected:
     void Blast(const glm::vec3& point, float radius);
     // The throw distance with the bounds the weapon gave, never clamped between reversed bounds.
     float ClampedThrowDistance(float distance) const;
-    void ShowLandingRing(float flightTime);
+    // The ring lies on the ground below the landing point, sized to the blast.
+    void ShowLandingRing(float flightTime, const glm::vec3& targetPosition);
 
     engine::Tween updateTween;
 };

@@ -48,13 +48,15 @@ void BulletRocket::Launch(const glm::vec3& muzzle, const glm::quat& muzzleRotati
     const float d = ClampedThrowDistance(glm::distance(muzzle, targetPosition));
     const float time = FlightTime(d);
     explosionRadius = CalculateExplosionRadius(d);
-    ShowLandingRing(time);
+    ShowLandingRing(time, targetPosition);
     if (_engineParticle) _engineParticle->Play();
     if (_targetRadiusPointParticle) {
         engine::Transform& marker = _targetRadiusPointParticle->transform();
         marker.SetPosition(targetPosition - SharedData::CenterOffset);
         marker.SetLocalScale(glm::vec3(explosionRadius));
-        _targetRadiusPointParticle->Play();
+        _targetRadiusPointParticle->Clear(false);
+        _targetRadiusPointParticle->Play(false);
+        _targetRadiusPointParticle->Emit(1);
     }
     UpdateTween(muzzle, targetPosition, animationCurve, time);
 }
