@@ -172,8 +172,8 @@ TEST_F(AreaBulletsTest, RocketLeavesAFrameLaterWithTheLaunchersRadiusAndAMarkerB
         glm::vec3 before = rocket->transform().Position();
         Frames(3);
         glm::vec3 step = rocket->transform().Position() - before;
-        if (glm::length(step) > 1e-4f)
-            EXPECT_GT(glm::dot(rocket->_rotator->Forward(), glm::normalize(step)), 0.9f);
+        ASSERT_GT(glm::length(step), 1e-4f);
+        EXPECT_GT(glm::dot(rocket->_rotator->Forward(), glm::normalize(step)), 0.9f);
         FlyUntilBack(rocket);
         EXPECT_EQ(rocket->transform().Position(), target);
         scene->Destroy(&launcher->gameObject());

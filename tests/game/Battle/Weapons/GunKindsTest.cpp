@@ -149,7 +149,9 @@ TEST_F(GunKindsTest, SniperShootsWhereTheTargetStandsWhenTheDelayEnds) {
         target.x += 0.2f;
         sniper->Shooting(target);
         EXPECT_FALSE(sniper->IsStartedAttack());
-        if (shots.empty()) EXPECT_TRUE(sniper->LineShown());
+        if (shots.empty()) {
+            EXPECT_TRUE(sniper->LineShown());
+        }
         Frames(1);
     }
     ASSERT_EQ(shots.size(), 1u);
