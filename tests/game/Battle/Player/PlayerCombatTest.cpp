@@ -161,7 +161,6 @@ TEST_F(PlayerCombatTest, OutOfRangeBehindAWallOrFarAwayTheCircleShowsWhatTheSear
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        gun = nullptr;  // the last case's gun went with its scene
         Transform* enemy = Enemy(c.enemy);
         if (c.wall) Wall({0.0f, 1.0f, 3.0f}, {3.0f, 2.0f, 0.3f});
         Start(10.0f, c.gun);
