@@ -6,6 +6,9 @@
 #include "BattleController.h"
 #include "Battle/BattleLevelManager.h"
 #include "Battle/BattleScene.h"
+#include "Battle/CollectibleInventory.h"
+#include "Battle/LevelContent.h"
+#include "Battle/Player/PlayerController.h"
 #include "Battle/Weapons/BattleAnimators.h"
 #include "Battle/Player/TouchControls.h"
 #include "CameraController.h"
@@ -151,13 +154,13 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
         gm->_lobbyController->_skinViewer = Manager<SkinViewer>(scene, inv, "SkinViewer");
     }
     auto* uiFactory = Manager<UIFactory>(scene, m, "UIFactory");
-    BattleScene::Build(scene, root, config.dataDir);
     auto* touch = Manager<TouchControls>(scene, m, "TouchControls");
 
     // The interface: canvases made from their templates and handed to the shell's managers.
     RegisterScreenTemplates(config.dataDir);
     GameCanvases canvases = BuildGameCanvases(scene, root);
     refs.canvases = canvases;
+    BattleScene::Build(scene, root, config.dataDir, canvases.battle, gm->_battleController, gm->_training);
     for (int t = 0; t < ItemTypeCount; ++t) {
         const InventoryCellWidgets& w = canvases.lobby.inventoryCells[size_t(t)];
         inventoryCells[t]->itemIcon = w.itemIcon;
@@ -236,4 +239,7 @@ void ResetGameStatics() {
     engine::Audio::Reset();
     BattleLevelManager::ResetForTests();
     BattleAnimators::ResetForTests();
+    CollectibleInventory::Instance.Reset();
+    LevelContent::ResetForTests();
+    PlayerController::Instance.Reset();
 }

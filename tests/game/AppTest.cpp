@@ -108,7 +108,7 @@ TEST_F(AutomationTest, AdvancesFramesDumpsTheTreeAndReadsSaveValues) {
     for (auto& root : answers[1])
         if (root["name"] == "Game") sawGame = root["activeInHierarchy"].get<bool>();
     EXPECT_TRUE(sawGame);
-    EXPECT_TRUE(answers[2]["value"].is_null());  // nothing stored yet on a fresh install
+    EXPECT_EQ(answers[2]["value"], 16);  // the first battle marks the release-to-shoot step at once
     EXPECT_TRUE(answers[3]["value"].is_null());
     EXPECT_TRUE(answers[4].contains("error"));
 }

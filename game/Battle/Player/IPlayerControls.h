@@ -6,4 +6,5 @@ class IPlayerControls {
 public:
     virtual ~IPlayerControls() = default;
     virtual glm::vec2 GetDirection() const = 0;
+    virtual void Disable() {}
 };
