@@ -7,6 +7,7 @@ class PlayerHealth : public engine::Component, public IDamageable {
 public:
     glm::vec3 Position() const override { return transform().Position(); }
     bool IsFullHealth() const { return _health == _maxHealth; }
+    void SetMaxValue(int maxHealth) { _maxHealth = _health = maxHealth; }
     int MaxHealth() const { return _maxHealth; }
     void SetLastSavedHealth(int health) { _health = health < 0 ? 0 : (health > _maxHealth ? _maxHealth : health); }
     int GetLastSavedHealth() const { return _health; }
