@@ -8,6 +8,9 @@
 #include "Battle/BattleScene.h"
 #include "Battle/CollectibleInventory.h"
 #include "Battle/LevelContent.h"
+#include "Battle/BattleGunPanel.h"
+#include "Battle/PlayerBattleObjects.h"
+#include "Range/AimCircle.h"
 #include "Battle/Player/PlayerController.h"
 #include "Battle/Weapons/BattleAnimators.h"
 #include "Battle/Player/TouchControls.h"
@@ -161,6 +164,9 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     GameCanvases canvases = BuildGameCanvases(scene, root);
     refs.canvases = canvases;
     BattleScene::Build(scene, root, config.dataDir, canvases.battle, gm->_battleController, gm->_training);
+    refs.player = PlayerBattleObjects::Build(scene, root, canvases.battle, touch, icons, config.dataDir);
+    gm->_battleController->_battleGunPanel = refs.player.gunPanel;
+    gm->_battleController->_aimCircle = refs.player.aimCircle;
     for (int t = 0; t < ItemTypeCount; ++t) {
         const InventoryCellWidgets& w = canvases.lobby.inventoryCells[size_t(t)];
         inventoryCells[t]->itemIcon = w.itemIcon;
@@ -239,11 +245,11 @@ void ResetGameStatics() {
     Veskar::AdsManager::ResetForTests();
     CorvaltAnalytics::AnalyticsManager::ResetForTests();
     CameraController::Instance.Reset();
+    PlayerController::Instance.Reset();
     Vibration::ResetForTests();
     engine::Audio::Reset();
     BattleLevelManager::ResetForTests();
     BattleAnimators::ResetForTests();
     CollectibleInventory::Instance.Reset();
     LevelContent::ResetForTests();
-    PlayerController::Instance.Reset();
 }

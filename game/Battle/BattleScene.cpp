@@ -9,8 +9,6 @@
 #include "Battle/LevelContent.h"
 #include "Battle/Weapons/BattleAnimators.h"
 #include "Battle/Weapons/WeaponTemplates.h"
-#include "Battle/Player/PlayerController.h"
-#include "Battle/Player/PlayerHealth.h"
 #include "BattleController.h"
 #include "GloballyUpdatedNavMeshSurface.h"
 #include "Rewards/ExtendTimerReward.h"
@@ -25,16 +23,6 @@
 
 using engine::GameObject;
 
-namespace {
-// Stand-in for the player character's template until the character itself is built.
-GameObject* BuildPlayerStandIn(engine::Scene& scene, engine::Transform* parent) {
-    GameObject* root = scene.CreateGameObject("Character", parent);
-    auto* player = root->AddComponent<PlayerController>();
-    player->_health = root->AddComponent<PlayerHealth>();
-    return root;
-}
-}  // namespace
-
 GameObject* BattleScene::Build(engine::Scene& scene, engine::Transform* gameRoot, const std::filesystem::path& dataDir,
                                const BattleCanvas& canvas, BattleController* controller, Training* training) {
     WeaponTemplates::Register(dataDir);
@@ -42,7 +30,6 @@ GameObject* BattleScene::Build(engine::Scene& scene, engine::Transform* gameRoot
     LevelContentData levels = LevelContent::Load(dataDir);
     if (training) training->areaData = levels.tutorial;
     BattleEndPanel::RegisterStandInTemplates();
-    if (!engine::Scene::HasTemplate("Player/Character")) engine::Scene::RegisterTemplate("Player/Character", BuildPlayerStandIn);
 
     GameObject* battle = scene.CreateGameObject("Battle", gameRoot);
     battle->SetActive(false);  // woken by the battle controller in battle mode

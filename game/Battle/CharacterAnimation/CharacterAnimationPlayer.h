@@ -1,5 +1,13 @@
 #pragma once
-// Stub for the owner to fill.
-#include "Battle/CharacterAnimation/CharacterAnimation.h"
+// The player's driver: every weapon kind has an animator controller of its own.
+#include <memory>
 
-class CharacterAnimationPlayer : public CharacterAnimation {};
+#include "Battle/CharacterAnimation/CharacterAnimation.h"
+#include "Battle/Weapons/BattleAnimators.h"
+
+class CharacterAnimationPlayer : public CharacterAnimation {
+public:
+    std::shared_ptr<const BattleAnimators> _animators;
+
+    void SetAnimatorController(WeaponLayerAnimation layerAnimation) override;
+};
