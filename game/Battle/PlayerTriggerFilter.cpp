@@ -7,7 +7,7 @@
 PlayerController* PlayerTriggerFilter::PlayerOf(const engine::Collider& collider) {
     PlayerController* player = PlayerController::Instance.Get();
     if (!player) return nullptr;
-    static const int playerLayer = engine::PhysicsLayers::NameToLayer("Player");
+    const int playerLayer = engine::PhysicsLayers::NameToLayer("Player");
     if (collider.gameObject().Layer() != playerLayer) return nullptr;
     if (!collider.transform().IsChildOf(player->transform())) return nullptr;
     return player;

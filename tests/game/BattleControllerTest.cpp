@@ -8,6 +8,7 @@
 #include "Battle/BattleLevelManager.h"
 #include "Battle/Elevator.h"
 #include "Battle/Player/PlayerController.h"
+#include "Battle/Player/PlayerHealth.h"
 #include "GameManager.h"
 #include "LobbyController.h"
 #include "GlobalEventManager.h"
@@ -18,6 +19,7 @@
 #include "UI/BattleEndPanel.h"
 #include "engine/core/DeviceClock.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "support/GameFixture.h"
 
@@ -278,4 +280,19 @@ TEST_F(BattleControllerTest, WithTheFallbackLevelDataAWinKeepsTheSavedProgress) 
     EXPECT_EQ(SaveManager::instance->File().GetInt("world", -1), 2);
     EXPECT_EQ(SaveManager::instance->File().GetInt("areaIndex", -1), 3);
     Frames(2, Step);
+}
+
+TEST_F(BattleControllerTest, FallingOutOfTheLevelBringsTheCharacterBackToTheOriginUnhurt) {
+    BootToFirstMode();
+    Frames(30, Step);
+    PlayerController* player = PlayerController::Instance.Get();
+    ASSERT_NE(player, nullptr);
+    const int health = player->Health()->GetLastSavedHealth();
+    player->transform().SetPosition({4.0f, -22.0f, 14.0f});  // inside the guard below the level
+    Frames(3, Step);
+    glm::vec3 p = player->transform().Position();
+    EXPECT_LT(glm::length(glm::vec2(p.x, p.z)), 0.05f);
+    EXPECT_GT(p.y, -1.0f);
+    if (auto* body = player->gameObject().GetComponent<Rigidbody>()) EXPECT_LT(glm::length(body->Velocity()), 0.5f);
+    EXPECT_EQ(player->Health()->GetLastSavedHealth(), health);
 }
