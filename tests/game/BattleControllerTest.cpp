@@ -293,6 +293,8 @@ TEST_F(BattleControllerTest, FallingOutOfTheLevelBringsTheCharacterBackToTheOrig
     glm::vec3 p = player->transform().Position();
     EXPECT_LT(glm::length(glm::vec2(p.x, p.z)), 0.05f);
     EXPECT_GT(p.y, -1.0f);
-    if (auto* body = player->gameObject().GetComponent<Rigidbody>()) EXPECT_LT(glm::length(body->Velocity()), 0.5f);
+    auto* body = player->gameObject().GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_LT(glm::length(body->Velocity()), 0.5f);
     EXPECT_EQ(player->Health()->GetLastSavedHealth(), health);
 }
