@@ -40,7 +40,7 @@ save_dir() { local d="$work/save-$1"; rm -rf "$d"; mkdir -p "$d"; echo "$d"; }
 
 headless=(--headless --frames 20 --seed 1)
 
-for f in audio.json screens.json inventory.json icons.json weapons.json; do
+for f in audio.json screens.json inventory.json icons.json weapons.json pools.json quests.json shop.json; do
     d=$(data_with "dir-$f" "rm $f && mkdir $f")
     run "folder-$f" "0" "$f is a folder" -- "${headless[@]}" --data-dir "$d" --save-dir "$(save_dir "dir-$f")"
 done
