@@ -17,6 +17,7 @@
 #include "GameplaySceneInstaller.h"
 #include "GlobalEventManager.h"
 #include "GlobalTimerTick.h"
+#include "Battle/Weapons/WeaponEffectTemplates.h"
 #include "Lobby/Inventory.h"
 #include "Lobby/InventoryCell.h"
 #include "Lobby/SkinViewer.h"
@@ -29,6 +30,7 @@
 #include "Lobby/OfflineKeyGenerator.h"
 #include "Lobby/Shop.h"
 #include "LobbyController.h"
+#include "ObjectPooler.h"
 #include "Quests/QuestManager.h"
 #include "Rewards/AdViewer.h"
 #include "Rewards/BannerAdViewer.h"
@@ -43,6 +45,7 @@
 #include "UI/CanvasSwitcher.h"
 #include "UI/RateUs.h"
 #include "UI/UIFactory.h"
+#include "UI/LobbyEconomyScreens.h"
 #include "UI/Screens.h"
 #include "Vibration.h"
 #include "engine/audio/Audio.h"
@@ -133,6 +136,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     gm->_settings = Manager<Settings>(scene, m, "Settings");
     gm->_rewardedAdViewer = Manager<RewardedAdViewer>(scene, m, "RewardedAdViewer");
     gm->_bannerAdViewer = Manager<BannerAdViewer>(scene, m, "BannerAdViewer");
+    WeaponEffectTemplates::CreatePooler(scene, m, config.dataDir / "pools.json");
     auto* inventory = Manager<Inventory>(scene, m, "Inventory");
     InventoryCell* inventoryCells[ItemTypeCount] = {};
     {
@@ -172,6 +176,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
                                      canvases.statusBar.canvas);
     uiFactory->SetCanvasParent(canvases.popups ? &canvases.popups->transform() : nullptr);
     uiFactory->SetPrefabs(LoadPopupPrefabs(config.dataDir));
+    BuildLobbyEconomy(scene, config.dataDir, canvases, *gm);
     gm->_settings->SetButton(canvases.lobby.settingsButton);
     gm->_settings->SetAudioCurve(Settings::LoadAudioCurve(config.dataDir / "settings.json"));
     if (engine::ui::Button* battleButton = canvases.lobby.battleButton) {
@@ -235,6 +240,7 @@ void ResetGameStatics() {
     GlobalTimerTick::Instance.Reset();
     AudioManager::Instance.Reset();
     QuestManager::instance.Reset();
+    QuestManager::progressObserver = nullptr;
     RewardedAdViewer::Instance.Reset();
     Veskar::AdsManager::ResetForTests();
     CorvaltAnalytics::AnalyticsManager::ResetForTests();
@@ -244,4 +250,5 @@ void ResetGameStatics() {
     engine::Audio::Reset();
     BattleLevelManager::ResetForTests();
     BattleAnimators::ResetForTests();
+    ObjectPooler::instance.Reset();
 }
