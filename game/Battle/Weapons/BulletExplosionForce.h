@@ -1,0 +1,13 @@
+#pragma once
+// The push a killed character's ragdoll gets from the bullet that killed it.
+class BulletExplosionForce {
+public:
+    BulletExplosionForce() = default;
+    BulletExplosionForce(float minForce_, float maxForce_, float radius_, float upwardsMultiplier_)
+        : minForce(minForce_), maxForce(maxForce_), radius(radius_), upwardsMultiplier(upwardsMultiplier_) {}
+
+    float minForce = 0.0f;
+    float maxForce = 0.0f;
+    float radius = 0.0f;
+    float upwardsMultiplier = 0.0f;
+};
