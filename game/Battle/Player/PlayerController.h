@@ -1,0 +1,17 @@
+#pragma once
+// Stand-in for the player character's root component: what enemies read of it.
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+#include <glm/vec3.hpp>
+
+class PlayerController : public engine::Component {
+public:
+    static inline engine::Handle<PlayerController> Instance;
+
+    void Init() { Instance = engine::Handle<PlayerController>(this); }
+    bool IsPlayerDead() const { return _isDead; }
+    glm::vec3 Position() const { return transform().Position(); }
+
+    bool _isDead = true;
+};
