@@ -1,5 +1,6 @@
 #pragma once
 // Stand-in for the player character's root component: what enemies read of it.
+#include "Battle/Player/PlayerHealth.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
@@ -10,8 +11,9 @@ public:
     static inline engine::Handle<PlayerController> Instance;
 
     void Init() { Instance = engine::Handle<PlayerController>(this); }
-    bool IsPlayerDead() const { return _isDead; }
+    bool IsPlayerDead() const { return !_health.Get() || _health->IsDead(); }
     glm::vec3 Position() const { return transform().Position(); }
+    PlayerHealth* Health() const { return _health.Get(); }
 
-    bool _isDead = true;
+    engine::Handle<PlayerHealth> _health;
 };
