@@ -1,5 +1,6 @@
 #pragma once
-// The push a killed character's ragdoll gets from the bullet that killed it.
+// The push a killed character's ragdoll gets from the projectile that killed it. Shared by pointer
+// between a weapon model's entry and the bullets that carry it.
 class BulletExplosionForce {
 public:
     BulletExplosionForce() = default;
