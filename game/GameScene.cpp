@@ -6,6 +6,8 @@
 #include "BattleController.h"
 #include "Battle/BattleLevelManager.h"
 #include "Battle/BattleScene.h"
+#include "Battle/EnemyContent.h"
+#include "Battle/EnemyStatics.h"
 #include "Battle/Weapons/BattleAnimators.h"
 #include "Battle/Player/TouchControls.h"
 #include "CameraController.h"
@@ -167,6 +169,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     bank->SetStatusBar(canvases.statusBar.statusBar);
     gm->_canvasSwitcher->SetCanvases(canvases.lobby.canvas, canvases.battle.canvas, canvases.shop.canvas,
                                      canvases.statusBar.canvas);
+    EnemyContent::Build(scene, root, config.dataDir, canvases.battle, icons);
     uiFactory->SetCanvasParent(canvases.popups ? &canvases.popups->transform() : nullptr);
     uiFactory->SetPrefabs(LoadPopupPrefabs(config.dataDir));
     gm->_settings->SetButton(canvases.lobby.settingsButton);
@@ -236,4 +239,5 @@ void ResetGameStatics() {
     engine::Audio::Reset();
     BattleLevelManager::ResetForTests();
     BattleAnimators::ResetForTests();
+    ResetEnemyStatics();
 }

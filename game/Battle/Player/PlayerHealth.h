@@ -8,4 +8,5 @@ public:
     int CurrentHealth() const { return _health; }
     int _health = 0;
     bool _isDead = true;
+    void SetIsDead(bool value) { _isDead = value; }
 };
