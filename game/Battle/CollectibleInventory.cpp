@@ -5,6 +5,7 @@
 #include "Battle/CollectibleObject.h"
 #include "Battle/CollectibleCalculator.h"
 #include "Battle/Player/PlayerController.h"
+#include "Battle/Player/PlayerHealth.h"
 #include "Training/Training.h"
 #include "engine/core/Injector.h"
 #include "engine/core/Log.h"

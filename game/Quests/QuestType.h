@@ -1,7 +1,7 @@
 #pragma once
 
-// The daily quest kinds; the value also indexes the quest templates. The letter between "With"
-// and the weapon name in kinds 8 to 11 is the Cyrillic capital Ze.
+// The daily-quest kinds; the value also indexes the quest templates. In values 8 to 11 the letter
+// between "With" and the weapon is the Cyrillic capital Ze.
 enum class QuestType {
     KillEnemies = 0,
     KillEnemiesNormal = 1,

@@ -50,6 +50,7 @@ protected:
         player = p->AddComponent<PlayerController>();
         health = p->AddComponent<PlayerHealth>();
         player->_health = health;
+        health->SetMaxValue(500);
         health->SetIsDead(false);
         PlayerController::Instance = player;
         MakeEnemy({-16, 0, -16});

@@ -94,6 +94,7 @@ protected:
         p->transform().SetPosition({16, 0, 16});
         player = p->AddComponent<PlayerController>();
         auto* health = p->AddComponent<PlayerHealth>();
+        health->SetMaxValue(500);
         health->SetIsDead(false);
         player->_health = health;
         PlayerController::Instance = player;
