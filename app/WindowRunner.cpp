@@ -78,12 +78,29 @@ int RunWindowed(GameHost& host) {
         // The previous frame is shown just before the next one is drawn, so a screenshot taken
         // between the two still reads the frame the script last advanced.
         bool drawn = false;
+        // GAME_FRAME_TIMING: each scripted frame from its step to its finished drawing (the script's
+        // commands between frames count too; the first ten frames are left out).
+        const bool timing = std::getenv("GAME_FRAME_TIMING") != nullptr;
+        double seconds = 0.0;
+        int frames = 0, timed = 0;
+        auto start = std::chrono::steady_clock::now();
         driver.SetBeforeFrame([&] {
+            if (drawn && timing) {
+                gl->Finish();
+                if (++frames > 10) {
+                    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                    ++timed;
+                }
+            }
             if (drawn) window.Swap();
             drawn = true;
             if (!window.PollEvents(scene, callbacks) || quit) engine::Application::Quit();
+            start = std::chrono::steady_clock::now();
         });
         int code = driver.RunScript(o.automationScript);
+        if (timing && timed > 0)
+            engine::Log::Info("RunWindowed: {0} frames timed, {1:.3f} ms a frame on average (step and draw).", timed,
+                              seconds * 1000.0 / timed);
         host.OnQuit();
         return code;
     }
