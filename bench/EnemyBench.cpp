@@ -101,7 +101,7 @@ struct World {
         for (int i = 0; i < count; ++i) {
             EnemyPlacement placement;
             placement.kind = "Normal";
-            placement.spot = {-16.0f + (i % 6) * 2.5f, 0.0f, z + (i / 6) * 3.0f};
+            placement.position = {-16.0f + (i % 6) * 2.5f, 0.0f, z + (i / 6) * 3.0f};
             engine::GameObject* go = EnemyTemplates::Spawn(*scene, &area->transform(), placement, "bench");
             enemies.push_back(go->GetComponent<EnemyShooter>());
         }

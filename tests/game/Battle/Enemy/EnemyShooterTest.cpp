@@ -114,7 +114,7 @@ protected:
     EnemyShooter* Make(const char* kind, glm::vec3 at, int keys = 0, std::optional<float> facing = {}) {
         EnemyPlacement placement;
         placement.kind = kind;
-        placement.spot = at;
+        placement.position = at;
         placement.keys = keys;
         placement.facing = facing;
         engine::GameObject* go = EnemyTemplates::Spawn(*scene, &area->transform(), placement, "test");
