@@ -15,6 +15,8 @@
 #include "engine/core/DateTime.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Automation.h"
+#include "engine/ui/ScriptedInput.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Joystick.h"
 
 namespace {
@@ -145,6 +147,49 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
         answer["hit"] = hit;
         answer["frames"] = _frames;
         _out << answer.dump() << std::endl;
+    } else if (command == "press") {
+        std::string path = RestOfLine(in);
+        if (path.empty()) {
+            Error("press needs an object path");
+            return true;
+        }
+        if (_pressed) {
+            Error("a press is held already; release it first");
+            return true;
+        }
+        engine::ui::ScriptedInput& input = engine::ui::ScriptedInput::Of(_host.Scene());
+        glm::vec2 centre;
+        if (!_host.Scene().Find(path) || !input.WidgetCenter(path, centre)) {
+            Error("there is no active widget at \"" + path + "\"; the tree command shows the paths");
+            return true;
+        }
+        input.Down(centre);
+        _pressed = true;
+        _pressPoint = centre;
+        PlayOut(kPlayOutSlack);
+        _out << nlohmann::ordered_json({{"press", path}, {"frames", _frames}}).dump() << std::endl;
+    } else if (command == "release") {
+        if (!_pressed) {
+            Error("release needs a press held by the press command");
+            return true;
+        }
+        engine::ui::ScriptedInput::Of(_host.Scene()).Up(_pressPoint);
+        _pressed = false;
+        PlayOut(kPlayOutSlack);
+        _out << nlohmann::ordered_json({{"release", true}, {"frames", _frames}}).dump() << std::endl;
+    } else if (command == "text") {
+        std::string path = RestOfLine(in);
+        engine::GameObject* object = path.empty() ? nullptr : _host.Scene().Find(path);
+        if (!object) {
+            Error(path.empty() ? "text needs an object path" : "there is no object at \"" + path + "\"");
+            return true;
+        }
+        auto* label = object->GetComponent<engine::ui::Text>();
+        if (!label) {
+            Error("the object at \"" + path + "\" has no text label");
+            return true;
+        }
+        _out << nlohmann::ordered_json({{"text", label->GetText()}}).dump() << std::endl;
     } else if (command == "joystick") {
         float x = 0.0f, z = 0.0f;
         int frames = 0;

@@ -9,6 +9,9 @@
 //   tap PATH                 tap the widget's centre; "hit" tells whether the tap reaches it
 //   hold PATH FRAMES         press the widget's centre, hold for FRAMES frames, release
 //   drag PATH DX DY FRAMES   press the widget's centre and move by (DX, DY) over FRAMES frames
+//   press PATH               press the widget's centre and keep holding it
+//   release                  lift the press made by press, where it was made
+//   text PATH                answer {"text": ...} with the text of the label at PATH
 //   joystick X Z FRAMES      hold the active joystick at (X, Z), each in [-1, 1], for FRAMES frames
 //   tappable                 the widgets a tap reaches now: kind, path, screen rect, value
 //   screenshot FILE          write the last drawn frame as PNG (not in a --headless run, which
@@ -17,6 +20,8 @@
 // tap, hold, drag and joystick play their input out: they advance frames until it is done and
 // answer with the frame count reached.
 #include <functional>
+
+#include <glm/glm.hpp>
 #include <iosfwd>
 #include <string>
 
@@ -47,4 +52,6 @@ private:
     std::function<void()> _beforeFrame;
     int _frames = 0;
     bool _failed = false;
+    bool _pressed = false;  // a press command's pointer is down at _pressPoint
+    glm::vec2 _pressPoint{0.0f};
 };

@@ -12,7 +12,9 @@
 #include "Lobby/Inventory.h"
 #include "Lobby/InventoryCell.h"
 #include "Lobby/ItemPressWatcher.h"
+#include "Lobby/LobbyStage.h"
 #include "Lobby/StatsUI.h"
+#include "ScriptableObject/WeaponPrefabs.h"
 #include "Lobby/TotalGearInformation.h"
 #include "LobbyController.h"
 #include "Rewards/OutOfKeysReward.h"
@@ -27,6 +29,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 
 using engine::GameObject;
@@ -61,6 +64,12 @@ engine::ParticleSystem* Effect(Scene& scene, Transform* parent, const char* name
     ps->startColor = engine::Gradient(engine::Color(e.color.r, e.color.g, e.color.b, e.alpha));
     ps->simulationSpace = engine::SimulationSpace::Local;
     return ps;
+}
+
+// Alpha from `peak` to nothing over each particle's life (multiplied into its start colour).
+void FadeOut(engine::ParticleSystem& ps, float peak) {
+    ps.useColorOverLifetime = true;
+    ps.colorOverLifetime.SetKeys({{glm::vec3(1.0f), 0.0f}, {glm::vec3(1.0f), 1.0f}}, {{peak, 0.0f}, {peak, 0.3f}, {0.0f, 1.0f}});
 }
 
 // The chest of the loot box, its camera and effects, far from the lobby on a layer of its own.
@@ -101,16 +110,27 @@ LootBoxAnimation* BuildLootBox(Scene& scene, Transform* root, const LootBoxSetti
     motion->_body = body;
     motion->_lid = hinge;
 
-    animation->_glowRaysParticle = Effect(scene, &box->transform(), "GlowRays", s.glowRays);
+    engine::ParticleSystem* glowRays = Effect(scene, &box->transform(), "GlowRays", s.glowRays);
+    glowRays->shape = engine::EmitShape::Sphere;
+    glowRays->shapeRadius = 0.35f;
+    glowRays->startSpeed = engine::FloatRange(0.1f, 0.4f);
+    glowRays->sizeOverLifetimeStart = 0.3f;
+    glowRays->sizeOverLifetimeEnd = 1.0f;
+    FadeOut(*glowRays, 0.35f);
+    animation->_glowRaysParticle = glowRays;
     engine::ParticleSystem* drop = Effect(scene, &box->transform(), "Drop", s.drop);
     drop->shape = engine::EmitShape::Cone;
     drop->coneAngle = 35.0f;
     drop->shapeRadius = 0.3f;
+    FadeOut(*drop, 1.0f);
     animation->_dropParticle = drop;
     engine::ParticleSystem* rays = Effect(scene, &box->transform(), "LightRays", s.lightRays);
     rays->shape = engine::EmitShape::Circle;
     rays->shapeRadius = 0.5f;
     rays->startSpeed = engine::FloatRange(0.15f);
+    rays->sizeOverLifetimeStart = 0.6f;
+    rays->sizeOverLifetimeEnd = 1.4f;
+    FadeOut(*rays, 0.5f);
     animation->_lightRaysParticle = rays;
     engine::ParticleSystem* glow = Effect(scene, &box->transform(), "LightRaysGlow", s.lightRaysGlow);
     glow->looping = true;
@@ -126,6 +146,8 @@ LootBoxAnimation* BuildLootBox(Scene& scene, Transform* root, const LootBoxSetti
     camera->lens.fieldOfView = s.fieldOfView;
     camera->lens.aspect = float(s.cameraWidth) / float(s.cameraHeight);
     camera->backgroundColor = s.background;
+    camera->cullingMask = 1u << s.layer;
+    camera->targetTexture = engine::MakeRenderTexture(s.cameraWidth, s.cameraHeight);
     box->SetLayerRecursively(s.layer);
     return animation;
 }
@@ -150,6 +172,11 @@ void BuildLobbyScene(Scene& scene, Transform* root, const LobbySceneParts& parts
     engine::Camera* chestCamera = nullptr;
     LootBoxAnimation* lootBox = BuildLootBox(scene, root, settings, parts.icons, parts.audioManager, parts.dataDir, chestCamera);
     lootBox->_canvas = lootBoxCanvas.canvas;
+    if (lootBoxCanvas.rawImage && chestCamera)
+        lootBoxCanvas.rawImage->AddComponent<engine::ui::RawImage>()->texture = chestCamera->targetTexture;
+    // The lobby's own camera never sees the loot box.
+    for (engine::Camera* camera : scene.FindObjectsOfType<engine::Camera>(true))
+        if (camera != chestCamera) camera->cullingMask &= ~(1u << settings.layer);
 
     GameObject* lobby = scene.CreateGameObject("Lobby", root);
     auto* chest = scene.CreateGameObject("Chest", &lobby->transform())->AddComponent<Chest>();
@@ -164,6 +191,10 @@ void BuildLobbyScene(Scene& scene, Transform* root, const LobbySceneParts& parts
     opener->openLootboxButton = canvases.lobby.chestButton;
 
     LobbyController* controller = parts.lobbyController;
+    auto prefabs = std::make_shared<WeaponPrefabs>(WeaponPrefabs::LoadFile((parts.dataDir / "weapon_prefabs.json").string()));
+    LobbyStage stage = BuildLobbyStage(scene, root, parts.dataDir, prefabs);
+    controller->_skinViewer = stage.skinViewer;
+    controller->_lobbyStage = stage.root;
     controller->_chestOpener = opener;
     controller->battleButtonWidget = canvases.lobby.battleButton;
     controller->_outOfKeysReward =

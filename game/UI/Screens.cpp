@@ -78,7 +78,6 @@ GameObject* BuildLobby(Scene& scene, Transform* parent) {
     UIBuilder b(scene, data->styles);
     ui::Canvas* canvas = b.Canvas(parent, "LobbyCanvas", 0);
     Transform* root = T(canvas);
-    b.Image(root, "Background", "Lobby/Background", engine::Color(0.11f, 0.13f, 0.2f, 1.0f))->raycastTarget = false;
     b.Node(root, "CharacterPreview", "Lobby/CharacterPreview");
     CellColumn(b, root, "ClothCells", "Lobby/ClothCells", ItemType::Head, ItemType::Boots);
     CellColumn(b, root, "WeaponCells", "Lobby/WeaponCells", ItemType::Pistol, ItemType::Grenade);
