@@ -4,6 +4,7 @@
 #include "Lobby/Chest/GearUI.h"
 #include "Lobby/Chest/GearUIObtained.h"
 #include "Lobby/Chest/ParticleAttractor.h"
+#include "ScriptableObject/Icons.h"
 #include "UI/EquippedGearInfoPanel.h"
 #include "UI/Screens.h"
 #include "UI/TotalGearInformationPanel.h"
@@ -212,6 +213,9 @@ GameObject* BuildEquippedGearPopup(Scene& scene, Transform* parent) {
     GearUI* card = BuildCard<GearUI>(b, T(panel), "Card", "EquippedGear/Card");
     card->GetComponent<ui::Image>()->raycastTarget = false;
     popup->_gearUI = card;
+    // The game's one icon table.
+    auto icons = scene.FindObjectsOfType<Icons>(true);
+    if (!icons.empty()) popup->_icons = icons.front();
     return &backdrop->gameObject();
 }
 
