@@ -190,6 +190,13 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
             return true;
         }
         _out << nlohmann::ordered_json({{"text", label->GetText()}}).dump() << std::endl;
+    } else if (command == "timing") {
+        if (!_frameTiming) {
+            Error("timing needs a window run with GAME_FRAME_TIMING set");
+            return true;
+        }
+        FrameTiming t = _frameTiming();
+        _out << nlohmann::ordered_json({{"timing", t.frames}, {"ms", t.averageMs}}).dump() << std::endl;
     } else if (command == "joystick") {
         float x = 0.0f, z = 0.0f;
         int frames = 0;

@@ -12,6 +12,8 @@
 //   press PATH               press the widget's centre and keep holding it
 //   release                  lift the press made by press, where it was made
 //   text PATH                answer {"text": ...} with the text of the label at PATH
+//   timing                   frames drawn and their average cost since the last timing command
+//                            (a window run with GAME_FRAME_TIMING set)
 //   joystick X Z FRAMES      hold the active joystick at (X, Z), each in [-1, 1], for FRAMES frames
 //   tappable                 the widgets a tap reaches now: kind, path, screen rect, value
 //   screenshot FILE          write the last drawn frame as PNG (not in a --headless run, which
@@ -41,6 +43,13 @@ public:
     // Called before each frame the driver advances (a window shows the last frame and reads its
     // events here, so the last drawn frame stays readable for a screenshot).
     void SetBeforeFrame(std::function<void()> hook) { _beforeFrame = std::move(hook); }
+    // What the timing command answers: frames timed and their average since the last call
+    // (a window run with GAME_FRAME_TIMING sets it).
+    struct FrameTiming {
+        int frames = 0;
+        double averageMs = 0.0;
+    };
+    void SetFrameTiming(std::function<FrameTiming()> report) { _frameTiming = std::move(report); }
 
 private:
     void Error(const std::string& message);
@@ -50,6 +59,7 @@ private:
     GameHost& _host;
     std::ostream& _out;
     std::function<void()> _beforeFrame;
+    std::function<FrameTiming()> _frameTiming;
     int _frames = 0;
     bool _failed = false;
     bool _pressed = false;  // a press command's pointer is down at _pressPoint

@@ -78,11 +78,30 @@ int RunWindowed(GameHost& host) {
         // The previous frame is shown just before the next one is drawn, so a screenshot taken
         // between the two still reads the frame the script last advanced.
         bool drawn = false;
+        // With GAME_FRAME_TIMING, each frame the driver advances is timed up to the end of its
+        // drawing (the GPU waited for) and the timing command reports the average.
+        const bool scriptTiming = std::getenv("GAME_FRAME_TIMING") != nullptr;
+        double timedSeconds = 0.0;
+        int timed = 0;
+        auto frameStart = std::chrono::steady_clock::now();
         driver.SetBeforeFrame([&] {
+            if (drawn && scriptTiming) {
+                gl->Finish();
+                timedSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+                ++timed;
+            }
             if (drawn) window.Swap();
             drawn = true;
             if (!window.PollEvents(scene, callbacks) || quit) engine::Application::Quit();
+            frameStart = std::chrono::steady_clock::now();
         });
+        if (scriptTiming)
+            driver.SetFrameTiming([&] {
+                AutomationDriver::FrameTiming t{timed, timed > 0 ? timedSeconds * 1000.0 / timed : 0.0};
+                timedSeconds = 0.0;
+                timed = 0;
+                return t;
+            });
         int code = driver.RunScript(o.automationScript);
         host.OnQuit();
         return code;
