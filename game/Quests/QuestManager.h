@@ -6,6 +6,6 @@ class QuestManager : public engine::Component {
 public:
     static inline engine::Handle<QuestManager> instance;
     void Init() { instance = engine::Handle<QuestManager>(this); }
-    // Records nothing until the daily quests are in.
-    void IncrementQuestProgress(QuestType questType, int amount) { (void)questType, (void)amount; }
+    // Records nothing until the daily quests are built.
+    void IncrementQuestProgress(QuestType, int) {}
 };

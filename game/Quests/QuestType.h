@@ -1,5 +1,7 @@
 #pragma once
-// The daily-quest kinds; the value also indexes the quest templates.
+
+// The daily-quest kinds; the value also indexes the quest templates. In values 8 to 11 the letter
+// between "With" and the weapon is the Cyrillic capital Ze.
 enum class QuestType {
     KillEnemies = 0,
     KillEnemiesNormal = 1,
