@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "Battle/RigRenderers.h"
 #include "Lobby/SkinMirror.h"
 #include "Lobby/SkinViewer.h"
 #include "Lobby/SkinViewerAnimator.h"
@@ -116,21 +117,7 @@ LobbyStage BuildLobbyStage(Scene& scene, Transform* parent, const std::filesyste
     auto* rig = character->AddComponent<engine::CharacterRig>();
     if (!engine::RigProfile::Find("player")) engine::RigProfile::LoadAll((dataDir / "rig.json").string());
     rig->Build("player");
-    // Each body part drawn as its own primitive.
-    for (const engine::RigPart& part : rig->Parts()) {
-        GameObject* go = part.object.Get();
-        if (!go) continue;
-        engine::Mesh::Part piece;
-        glm::vec3 scale = part.size;
-        piece.type = part.shape == engine::RigShape::Box      ? PrimitiveType::Box
-                     : part.shape == engine::RigShape::Sphere ? PrimitiveType::Sphere
-                                                              : PrimitiveType::Capsule;
-        if (part.shape == engine::RigShape::Capsule) scale.y *= 0.5f;  // the unit capsule is two high
-        piece.transform = glm::scale(glm::translate(glm::mat4(1.0f), part.center), scale);
-        piece.color = engine::Color(part.color.r, part.color.g, part.color.b, part.color.a);
-        go->AddComponent<engine::MeshRenderer>(engine::Mesh::Compose("Preview" + part.name, {piece}),
-                                               engine::MakeMaterial(engine::Colors::White));
-    }
+    RigRenderers::Add(*rig);
     auto* animation = character->AddComponent<SkinViewerAnimator>();
     animation->_animator = animator;
     animation->_rig = rig;
