@@ -13,11 +13,13 @@
 #include "engine/core/Log.h"
 #include "SaveManager.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/DeviceClock.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Automation.h"
 #include "engine/ui/ScriptedInput.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
 
 namespace {
 nlohmann::ordered_json TreeOf(engine::GameObject& go) {
@@ -177,19 +179,6 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
         _pressed = false;
         PlayOut(kPlayOutSlack);
         _out << nlohmann::ordered_json({{"release", true}, {"frames", _frames}}).dump() << std::endl;
-    } else if (command == "text") {
-        std::string path = RestOfLine(in);
-        engine::GameObject* object = path.empty() ? nullptr : _host.Scene().Find(path);
-        if (!object) {
-            Error(path.empty() ? "text needs an object path" : "there is no object at \"" + path + "\"");
-            return true;
-        }
-        auto* label = object->GetComponent<engine::ui::Text>();
-        if (!label) {
-            Error("the object at \"" + path + "\" has no text label");
-            return true;
-        }
-        _out << nlohmann::ordered_json({{"text", label->GetText()}}).dump() << std::endl;
     } else if (command == "timing") {
         if (!_frameTiming) {
             Error("timing needs a window run with GAME_FRAME_TIMING set");
@@ -254,6 +243,25 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
             return true;
         }
         _out << nlohmann::ordered_json({{"screenshot", file}}).dump() << std::endl;
+    } else if (command == "clock") {
+        double seconds = 0.0;
+        if (!(in >> seconds) || !std::isfinite(seconds)) {
+            Error("clock needs a number of seconds (negative moves it back)");
+            return true;
+        }
+        if (!engine::DeviceClock::HasOverride()) engine::DeviceClock::SetOverride(engine::DeviceClock::Now());
+        engine::DeviceClock::Advance(seconds);
+        std::string now = engine::DeviceClock::Now().ToString();
+        _out << nlohmann::ordered_json({{"clock", now.substr(0, 19)}}).dump() << std::endl;
+    } else if (command == "text") {
+        std::string path = RestOfLine(in);
+        engine::GameObject* object = path.empty() ? nullptr : _host.Scene().Find(path);
+        engine::ui::Text* text = object ? object->GetComponent<engine::ui::Text>() : nullptr;
+        if (!text) {
+            Error(path.empty() ? "text needs an object path" : "there is no text at \"" + path + "\"; the tree command shows the paths");
+            return true;
+        }
+        _out << nlohmann::ordered_json({{"text", text->GetText()}}).dump() << std::endl;
     } else if (command == "quit") {
         return false;
     } else {

@@ -1,6 +1,7 @@
 #include "GameHost.h"
 
 #include "GameScene.h"
+#include "engine/core/DeviceClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -28,6 +29,7 @@ GameHost::~GameHost() {
 bool GameHost::Boot() {
     engine::Random::InitState(_options.seed ? *_options.seed : std::random_device{}());
     engine::Time::Reset();
+    if (_options.clock) engine::DeviceClock::SetOverride(engine::DateTime::Parse(*_options.clock + ".000"));
     // In a window the player decides each test ad on its screen; headless runs follow the script.
     engine::LocalAdMediationService::SetUseTestScreenByDefault(!_options.headless);
     _scene = std::make_unique<engine::Scene>();
@@ -43,7 +45,11 @@ bool GameHost::Boot() {
     return true;
 }
 
-void GameHost::StepFrame(float deltaTime) { _scene->Step(deltaTime); }
+void GameHost::StepFrame(float deltaTime) {
+    // A clock set with --clock runs with the game's frames.
+    if (_options.clock) engine::DeviceClock::Advance(deltaTime);
+    _scene->Step(deltaTime);
+}
 
 void GameHost::OnFocus(bool focused) { _scene->BroadcastApplicationFocus(focused); }
 
