@@ -78,31 +78,37 @@ int RunWindowed(GameHost& host) {
         // The previous frame is shown just before the next one is drawn, so a screenshot taken
         // between the two still reads the frame the script last advanced.
         bool drawn = false;
-        // With GAME_FRAME_TIMING, each frame the driver advances is timed up to the end of its
-        // drawing (the GPU waited for) and the timing command reports the average.
-        const bool scriptTiming = std::getenv("GAME_FRAME_TIMING") != nullptr;
-        double timedSeconds = 0.0;
-        int timed = 0;
-        auto frameStart = std::chrono::steady_clock::now();
+        // GAME_FRAME_TIMING: each scripted frame from its step to its finished drawing (the script's
+        // commands between frames count too; the first ten frames are left out).
+        const bool timing = std::getenv("GAME_FRAME_TIMING") != nullptr;
+        double seconds = 0.0;
+        int frames = 0, timed = 0;
+        auto start = std::chrono::steady_clock::now();
         driver.SetBeforeFrame([&] {
-            if (drawn && scriptTiming) {
+            if (drawn && timing) {
                 gl->Finish();
-                timedSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
-                ++timed;
+                if (++frames > 10) {
+                    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                    ++timed;
+                }
             }
             if (drawn) window.Swap();
             drawn = true;
             if (!window.PollEvents(scene, callbacks) || quit) engine::Application::Quit();
-            frameStart = std::chrono::steady_clock::now();
+            start = std::chrono::steady_clock::now();
         });
-        if (scriptTiming)
+        // The timing command reports the frames since its last call and starts counting again.
+        if (timing)
             driver.SetFrameTiming([&] {
-                AutomationDriver::FrameTiming t{timed, timed > 0 ? timedSeconds * 1000.0 / timed : 0.0};
-                timedSeconds = 0.0;
+                AutomationDriver::FrameTiming t{timed, timed > 0 ? seconds * 1000.0 / timed : 0.0};
+                seconds = 0.0;
                 timed = 0;
                 return t;
             });
         int code = driver.RunScript(o.automationScript);
+        if (timing && timed > 0)
+            engine::Log::Info("RunWindowed: {0} frames timed, {1:.3f} ms a frame on average (step and draw).", timed,
+                              seconds * 1000.0 / timed);
         host.OnQuit();
         return code;
     }

@@ -5,6 +5,8 @@
 #   bench/frame_timing.sh [BUILD_DIR] chest
 # "chest" starts the lobby from a save with keys and times the lobby at rest, the loot box
 # opening, the compare popup and the coins of a broken item, each phase on its own.
+#   bench/frame_timing.sh BUILD_DIR script SCRIPT [SAVE_FILE]   (a scripted game run, e.g. a popup
+#       open while the list scrolls; the script's frames are timed, on the goldens' clock)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/release}"
@@ -41,6 +43,11 @@ SCRIPT
     echo "${labels[$i]}: $line"
     i=$((i + 1))
   done <<<"$out"
+  exit 0
+elif [ "$screen" = script ]; then
+  [ -n "${4:-}" ] && cp "$4" "$save/save.json"
+  env "${envs[@]}" XDG_DATA_HOME="$save/user" "$build/app/game" --seed 1 --clock 2026-01-05T12:00:00 --save-dir "$save" \
+    --automation "$frames" 2>&1 | grep -E "frames timed|GlRenderer"
   exit 0
 fi
 env "${envs[@]}" "$build/app/game" --frames "$frames" --seed 1 --save-dir "$save" 2>&1 | grep -E "frames timed|GlRenderer"
