@@ -8,6 +8,7 @@
 #include "UI/SettingsPanel.h"
 #include "UI/StatusBar.h"
 #include "UI/UIBuilder.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/SpriteGenerator.h"
@@ -20,13 +21,18 @@ namespace ui = engine::ui;
 
 namespace {
 json ReadJson(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    json data = in ? json::parse(in, nullptr, false) : json();
-    if (data.is_discarded() || !data.is_object()) {
+    std::optional<json> data = engine::JsonReader::ReadFile(path);
+    if (!data || !data->is_object()) {
         engine::Log::Error("Screens: cannot read {0}; the screens use their built-in layout.", path.string());
         return json::object();
     }
-    return data;
+    return std::move(*data);
+}
+
+// A value of a style or of the settings; a wrong-typed one is logged and the built-in one used.
+template <class T>
+T Value(const json& object, const char* key, T fallback, const char* file, const std::string& where = {}) {
+    return engine::JsonReader(file).Optional(object, key, std::move(fallback), where);
 }
 
 struct ScreenData {
@@ -59,8 +65,8 @@ void CellColumn(UIBuilder& b, Transform* parent, const std::string& name, const 
                 ItemType last) {
     Transform* column = T(b.Node(parent, name, style));
     const json& cellStyle = b.Style("Lobby/InventoryCell");
-    const float size = cellStyle.value("cellSize", 62.0f);
-    const float spacing = cellStyle.value("spacing", 6.0f);
+    const float size = Value(cellStyle, "cellSize", 62.0f, "screens.json", "Lobby/InventoryCell");
+    const float spacing = Value(cellStyle, "spacing", 6.0f, "screens.json", "Lobby/InventoryCell");
     for (int t = int(first); t <= int(last); ++t) {
         float y = -float(t - int(first)) * (size + spacing);
         ui::Image* frame = b.Image(column, ToString(ItemType(t)), "Lobby/InventoryCell", engine::Color(0.17f, 0.18f, 0.22f, 1.0f));
@@ -78,7 +84,6 @@ GameObject* BuildLobby(Scene& scene, Transform* parent) {
     UIBuilder b(scene, data->styles);
     ui::Canvas* canvas = b.Canvas(parent, "LobbyCanvas", 0);
     Transform* root = T(canvas);
-    b.Image(root, "Background", "Lobby/Background", engine::Color(0.11f, 0.13f, 0.2f, 1.0f))->raycastTarget = false;
     b.Node(root, "CharacterPreview", "Lobby/CharacterPreview");
     CellColumn(b, root, "ClothCells", "Lobby/ClothCells", ItemType::Head, ItemType::Boots);
     CellColumn(b, root, "WeaponCells", "Lobby/WeaponCells", ItemType::Pistol, ItemType::Grenade);
@@ -89,6 +94,31 @@ GameObject* BuildLobby(Scene& scene, Transform* parent) {
     b.Button(root, "GearInfoButton", "Lobby/GearInfoButton");
     ui::Button* chest = b.Button(root, "ChestButton", "Lobby/ChestButton");
     b.Label(T(chest), "Cost", "Lobby/ChestCost", "1", 20.0f);
+    b.Label(root, "ChestLevel", "Lobby/ChestLevel", "LEVEL 1", 20.0f)->bold = true;
+    GameObject* stats = b.Node(root, "Stats", "Lobby/Stats");
+    const char* statNames[5] = {"Health", "Attack", "Defense", "Speed", "Power"};
+    const json& statStyle = b.Style("Lobby/Stats");
+    const float statWidths[5] = {76.0f, 80.0f, 76.0f, 76.0f, 112.0f};
+    float statX = -statStyle.value("width", 420.0f) * 0.5f;
+    const char* captions[4] = {"HP", "ATK", "DEF", "SPD"};
+    for (int i = 0; i < 5; ++i) {
+        // Four captioned numbers, then the power line, which carries its own caption.
+        GameObject* cell = b.Node(T(stats), statNames[i]);
+        UIBuilder::RectOf(cell)->Place({0.5f, 0.5f}, {statWidths[i], 30.0f}, {statX + statWidths[i] * 0.5f, 0.0f});
+        statX += statWidths[i];
+        if (i < 4) {
+            ui::Text* caption = b.Label(T(cell), "Caption", "Lobby/StatCaption", captions[i], 16.0f);
+            UIBuilder::RectOf(&caption->gameObject())->Place({0.0f, 0.5f}, {36.0f, 30.0f}, {18.0f, 0.0f});
+        }
+        ui::Text* value = b.Label(T(cell), "Value", "Lobby/Stat", "", 18.0f);
+        value->bold = true;
+        if (i < 4) {
+            value->alignment = ui::TextAnchor::MiddleLeft;
+            UIBuilder::RectOf(&value->gameObject())->Place({0.0f, 0.5f}, {statWidths[i] - 38.0f, 30.0f}, {38.0f + (statWidths[i] - 38.0f) * 0.5f, 0.0f});
+        } else {
+            UIBuilder::RectOf(&value->gameObject())->Stretch();
+        }
+    }
     Badge(b, b.Button(root, "DropChanceButton", "Lobby/DropChanceButton"), "Lobby/Badge");
     b.Button(root, "BattleButton", "Lobby/BattleButton", engine::Color(0.91f, 0.64f, 0.09f, 1.0f));
     return &canvas->gameObject();
@@ -187,9 +217,11 @@ GameObject* BuildSettingsPopup(Scene& scene, Transform* parent) {
     w.versionText = version;
     settingsPanel->SetWidgets(w);
     const json& sw = b.Style("Settings/VibroSwitch");
-    settingsPanel->SetColors(engine::ParseHexColor(sw.value("onColor", std::string("#4caf50"))).value_or(engine::Colors::Green),
-                             engine::ParseHexColor(sw.value("offColor", std::string("#73737a"))).value_or(engine::Colors::Gray));
-    settingsPanel->PrivacyPolicy = data->settings.value("privacyPolicy", std::string());
+    const char* vibroStyle = "Settings/VibroSwitch";
+    settingsPanel->SetColors(
+        engine::ParseHexColor(Value(sw, "onColor", std::string("#4caf50"), "screens.json", vibroStyle)).value_or(engine::Colors::Green),
+        engine::ParseHexColor(Value(sw, "offColor", std::string("#73737a"), "screens.json", vibroStyle)).value_or(engine::Colors::Gray));
+    settingsPanel->PrivacyPolicy = Value(data->settings, "privacyPolicy", std::string(), "settings.json");
     root->AddComponent<ClosePanelOnClick>();
     return root;
 }
@@ -243,7 +275,8 @@ void RegisterScreenTemplates(const std::filesystem::path& dataDir) {
     // The shapes the screens draw with, made once into the shared atlas.
     if (auto it = data->styles.find("sprites"); it != data->styles.end() && it->is_array())
         for (const json& sprite : *it)
-            if (!sprite.is_object() || !ui::SpriteAtlas::Shared().Find(sprite.value("name", std::string())))
+            if (!sprite.is_object() ||
+                !ui::SpriteAtlas::Shared().Find(Value(sprite, "name", std::string(), "screens.json", "sprites")))
                 ui::SpriteGenerator::Generate(sprite, ui::SpriteAtlas::Shared(), dataDir.string());
     Scene::RegisterTemplate("Canvas/Lobby", BuildLobby);
     Scene::RegisterTemplate("Canvas/Battle", BuildBattle);
@@ -263,6 +296,9 @@ LobbyCanvas BuildLobbyCanvas(Scene& scene, Transform* parent) {
     c.battleButton = ButtonAt(root, "BattleButton");
     c.chestButton = ButtonAt(root, "ChestButton");
     c.chestCostText = TextAt(root, "ChestButton/Cost");
+    c.chestLevel = TextAt(root, "ChestLevel");
+    const char* statNames[5] = {"Health", "Attack", "Defense", "Speed", "Power"};
+    for (int i = 0; i < 5; ++i) c.stats[size_t(i)] = TextAt(root, (std::string("Stats/") + statNames[i] + "/Value").c_str());
     c.settingsButton = ButtonAt(root, "SettingsButton");
     c.dailyQuestButton = ButtonAt(root, "DailyQuestButton");
     c.offlineKeysButton = ButtonAt(root, "OfflineKeysButton");
@@ -330,6 +366,11 @@ GameCanvases BuildGameCanvases(Scene& scene, Transform* parent) {
     c.statusBar = BuildStatusBarCanvas(scene, parent);
     c.popups = BuildPopupCanvas(scene, parent);
     return c;
+}
+
+std::shared_ptr<const json> ScreenStyles() {
+    std::shared_ptr<const ScreenData> data = Data();
+    return std::shared_ptr<const json>(data, &data->styles);
 }
 
 std::shared_ptr<Prefabs> LoadPopupPrefabs(const std::filesystem::path& dataDir) {
