@@ -1,4 +1,5 @@
 #include "Battle/EnemyContent.h"
+#include "engine/core/JsonReader.h"
 
 #include "Battle/BattleLevelUI.h"
 #include "Battle/CollectibleInventory.h"
@@ -28,9 +29,8 @@ namespace ui = engine::ui;
 namespace {
 
 nlohmann::json ReadJson(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-    return doc.is_discarded() ? nlohmann::json() : doc;
+    // Never throws: a folder, a pipe or bad JSON in place of the file reads as nothing.
+    return engine::JsonReader::ReadFile(path).value_or(nlohmann::json());
 }
 
 template <class T>

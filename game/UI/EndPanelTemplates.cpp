@@ -1,4 +1,5 @@
 #include "UI/EndPanelTemplates.h"
+#include "engine/core/JsonReader.h"
 
 #include "Battle/CollectibleUI.h"
 #include "ScriptableObject/Icons.h"
@@ -28,8 +29,7 @@ Transform* T(GameObject* g) { return &g->transform(); }
 std::shared_ptr<nlohmann::json> ReadStyles(const std::filesystem::path& dataDir) {
     auto styles = std::make_shared<nlohmann::json>(nlohmann::json::object());
     if (dataDir.empty()) return styles;
-    std::ifstream in(dataDir / "screens.json");
-    nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    nlohmann::json doc = engine::JsonReader::ReadFile(dataDir / "screens.json").value_or(nlohmann::json());
     if (doc.is_object())
         *styles = doc;
     else
