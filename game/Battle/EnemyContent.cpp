@@ -1,5 +1,4 @@
 #include "Battle/EnemyContent.h"
-#include "engine/core/JsonReader.h"
 
 #include "Battle/BattleLevelUI.h"
 #include "Battle/CollectibleInventory.h"
@@ -20,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 
 using engine::GameObject;
@@ -29,8 +29,11 @@ namespace ui = engine::ui;
 namespace {
 
 nlohmann::json ReadJson(const std::filesystem::path& path) {
-    // Never throws: a folder, a pipe or bad JSON in place of the file reads as nothing.
-    return engine::JsonReader::ReadFile(path).value_or(nlohmann::json());
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nlohmann::json();
+    std::ifstream in(path);
+    nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    return doc.is_discarded() ? nlohmann::json() : doc;
 }
 
 template <class T>
