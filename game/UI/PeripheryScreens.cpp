@@ -30,8 +30,16 @@ Transform* T(GameObject* o) { return &o->transform(); }
 Transform* T(engine::Component* c) { return &c->gameObject().transform(); }
 
 json ReadObject(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    json data = in ? json::parse(in, nullptr, false) : json();
+    std::error_code ec;
+    json data;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        std::ifstream in(path);
+        try {
+            data = in ? json::parse(in, nullptr, false) : json();
+        } catch (const std::exception&) {
+            data = json();
+        }
+    }
     if (data.is_discarded() || !data.is_object()) {
         engine::Log::Error("PeripheryScreens: cannot read {0}; its defaults apply.", path.string());
         return json::object();
