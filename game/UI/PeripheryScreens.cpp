@@ -90,9 +90,9 @@ struct RoadPart {
 InfiniteRoad* BuildRoad(Scene& scene, Transform* root, const std::filesystem::path& file) {
     json data = ReadObject(file);
     const std::string where = file.string();
-    glm::vec3 position(0.0f, 0.0f, -16.0f);
+    glm::vec3 position(0.0f, 1.5f, -16.0f);  // level with the lobby stage's floor
     if (data.contains("position") && !ReadVec3(data, "position", position))
-        engine::Log::Error("PeripheryScreens: {0}: \"position\" is not three numbers; (0, 0, -16) is used.", where);
+        engine::Log::Error("PeripheryScreens: {0}: \"position\" is not three numbers; (0, 1.5, -16) is used.", where);
     float speed = 5.0f;
     if (auto it = data.find("speed"); it != data.end()) {
         if (it->is_number()) speed = it->get<float>();

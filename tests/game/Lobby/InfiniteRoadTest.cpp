@@ -120,7 +120,7 @@ TEST_F(LobbyRoadTest, TheRoadOfNinePiecesGlidesInTheLobbyOnly) {
     auto* road = object->GetComponent<InfiniteRoad>();
     ASSERT_EQ(road->_roadObjects.size(), 9u);
     EXPECT_FLOAT_EQ(road->MaxDistance(), 80.0f);
-    EXPECT_EQ(object->transform().Position(), glm::vec3(0.0f, 0.0f, -16.0f));
+    EXPECT_EQ(object->transform().Position(), glm::vec3(0.0f, 1.5f, -16.0f));
     ASSERT_EQ(GameManager::GameMode, ::GameMode::Lobby);
     EXPECT_TRUE(object->ActiveSelf());
     EXPECT_TRUE(road->IsWorking());

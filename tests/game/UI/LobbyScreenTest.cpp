@@ -33,6 +33,7 @@ protected:
         for (TrainingType step : {TrainingType::BattleTraining, TrainingType::ChestTraining, TrainingType::DropChanceTraining,
                                   TrainingType::DropChanceFreeUpgradeTraining, TrainingType::ReleaseToShotTraining})
             refs.training->CompleteTraining(step);
+        SaveManager::instance->File().SetBool("rateUs", false);  // already answered: no rate prompt over the lobby
         GlobalEventManager::SaveFromCacheToFile();
         BootToFirstMode();
         ASSERT_EQ(GameManager::GameMode, GameMode::Lobby);

@@ -139,6 +139,10 @@ TEST_F(RateUsTest, TheSavedValuesDecideWhetherThePromptIsAllowed) {
 
 TEST_F(RateUsTest, APopupThatCannotBeMadeIsSkippedWithAnErrorAndNothingStaysWaiting) {
     BootDone();
+    // The lobby entry already opened the real prompt: close it, then break the template.
+    ASSERT_EQ(Popups(), 1);
+    scene->FindObjectsOfType<RateUsPanel>().front()->DestroyPopup();
+    Frames(2);
     engine::Scene::RegisterTemplate("Popup/RateUs", [](engine::Scene& s, engine::Transform* parent) {
         return s.CreateGameObject("NotARatePanel", parent);
     });
