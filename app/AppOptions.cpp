@@ -21,6 +21,9 @@ const char* AppUsage() {
            "  --data-dir DIR      read the game's data from DIR\n"
            "  --screenshot FILE   after the last frame, write a PNG of the window\n"
            "  --automation FILE   run automation commands from FILE (- for standard input)\n"
+           "  --clock YYYY-MM-DDTHH:MM:SS\n"
+           "                      start the device clock at this local time; it then moves with\n"
+           "                      the game's frames\n"
            "  --help              show this text\n";
 }
 
@@ -70,6 +73,16 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             const char* v = value("--automation");
             if (!v) return false;
             o.automationScript = v;
+        } else if (a == "--clock") {
+            const char* v = value("--clock");
+            if (!v) return false;
+            std::string text = v;
+            if (text.size() == 19) text += ".000";
+            o.clock = engine::DateTime::Parse(text);
+            if (!o.clock) {
+                error = "--clock needs a local date-time YYYY-MM-DDTHH:MM:SS, not \"" + std::string(v) + "\"";
+                return false;
+            }
         } else {
             error = "unknown option \"" + a + "\"";
             return false;

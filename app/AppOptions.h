@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/DateTime.h"
+
 struct AppOptions {
     bool headless = false;
     int frames = -1;  // -1: run until closed (windowed) or until the automation script ends (headless)
@@ -12,6 +14,8 @@ struct AppOptions {
     std::string screenshotPath;
     std::string automationScript;  // a file, or "-" for standard input
     float fixedDelta = 1.0f / 60.0f;
+    // The device clock starts here and then moves with each frame's delta (--clock).
+    std::optional<engine::DateTime> clock;
     bool help = false;
 };
 

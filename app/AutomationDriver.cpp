@@ -193,6 +193,15 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
             return true;
         }
         _out << nlohmann::ordered_json({{"screenshot", file}}).dump() << std::endl;
+    } else if (command == "clock") {
+        double seconds = 0.0;
+        if (!(in >> seconds) || !std::isfinite(seconds)) {
+            Error("clock needs a number of seconds (negative goes back)");
+            return true;
+        }
+        // Answered to the second, as --clock takes it.
+        std::string now = _host.MoveClock(seconds).ToString().substr(0, 19);
+        _out << nlohmann::ordered_json({{"clock", now}}).dump() << std::endl;
     } else if (command == "quit") {
         return false;
     } else {

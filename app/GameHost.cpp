@@ -1,6 +1,7 @@
 #include "GameHost.h"
 
 #include "GameScene.h"
+#include "engine/core/DeviceClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -28,6 +29,10 @@ GameHost::~GameHost() {
 bool GameHost::Boot() {
     engine::Random::InitState(_options.seed ? *_options.seed : std::random_device{}());
     engine::Time::Reset();
+    if (_options.clock) {
+        _clockStart = *_options.clock;
+        engine::DeviceClock::SetOverride(*_clockStart);
+    }
     // In a window the player decides each test ad on its screen; headless runs follow the script.
     engine::LocalAdMediationService::SetUseTestScreenByDefault(!_options.headless);
     _scene = std::make_unique<engine::Scene>();
@@ -43,7 +48,23 @@ bool GameHost::Boot() {
     return true;
 }
 
-void GameHost::StepFrame(float deltaTime) { _scene->Step(deltaTime); }
+void GameHost::StepFrame(float deltaTime) {
+    if (_clockStart) {
+        _clockElapsed += double(deltaTime);
+        engine::DeviceClock::SetOverride(_clockStart->AddSeconds(_clockElapsed));
+    }
+    _scene->Step(deltaTime);
+}
+
+engine::DateTime GameHost::MoveClock(double seconds) {
+    if (!_clockStart) {
+        _clockStart = engine::DeviceClock::Now();
+        _clockElapsed = 0.0;
+    }
+    _clockElapsed += seconds;
+    engine::DeviceClock::SetOverride(_clockStart->AddSeconds(_clockElapsed));
+    return engine::DeviceClock::Now();
+}
 
 void GameHost::OnFocus(bool focused) { _scene->BroadcastApplicationFocus(focused); }
 

@@ -39,6 +39,7 @@
 #include "UI/RateUs.h"
 #include "UI/UIFactory.h"
 #include "UI/Screens.h"
+#include "UI/DropChanceScreens.h"
 #include "Vibration.h"
 #include "engine/audio/Audio.h"
 #include "Veskar/AdsManager.h"
@@ -165,6 +166,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
                                      canvases.statusBar.canvas);
     uiFactory->SetCanvasParent(canvases.popups ? &canvases.popups->transform() : nullptr);
     uiFactory->SetPrefabs(LoadPopupPrefabs(config.dataDir));
+    gm->_lobbyController->_chestDropChance = BuildDropChanceButton(scene, canvases.lobby);
     gm->_settings->SetButton(canvases.lobby.settingsButton);
     gm->_settings->SetAudioCurve(Settings::LoadAudioCurve(config.dataDir / "settings.json"));
     if (engine::ui::Button* battleButton = canvases.lobby.battleButton) {

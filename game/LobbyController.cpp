@@ -1,5 +1,6 @@
 #include "LobbyController.h"
 
+#include "Lobby/Chest/ChestDropChance.h"
 #include "Lobby/Inventory.h"
 #include "engine/core/Injector.h"
 
@@ -10,4 +11,5 @@ void LobbyController::Init(Training* training, AdViewer* adViewer, RateUs* rateU
     _adViewer = adViewer;
     _rateUs = rateUs;
     if (_inventory) _inventory->Init(_skinViewer);
+    if (_chestDropChance) _chestDropChance->Init(_bank, _uiFactory, training);
 }

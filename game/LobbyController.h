@@ -10,6 +10,7 @@ class Bank;
 class UIFactory;
 class Inventory;
 class SkinViewer;
+class ChestDropChance;
 
 class LobbyController : public engine::Component {
 public:
@@ -21,6 +22,8 @@ public:
 
     Inventory* _inventory = nullptr;
     SkinViewer* _skinViewer = nullptr;
+    // Initialised here until the chest, which owns it, initialises it.
+    ChestDropChance* _chestDropChance = nullptr;
 
     void Init(Training* training, AdViewer* adViewer, RateUs* rateUs);
     void ChangeGameMode(GameMode mode) { _mode = mode; }
