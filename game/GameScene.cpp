@@ -4,6 +4,9 @@
 #include "Audio/GameAudio.h"
 #include "Bank.h"
 #include "BattleController.h"
+#include "Battle/BattleLevelManager.h"
+#include "Battle/BattleScene.h"
+#include "Battle/Weapons/BattleAnimators.h"
 #include "Battle/Player/TouchControls.h"
 #include "CameraController.h"
 #include "CorvaltAnalytics/AnalyticsManager.h"
@@ -149,6 +152,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
         gm->_lobbyController->_skinViewer = Manager<SkinViewer>(scene, inv, "SkinViewer");
     }
     auto* uiFactory = Manager<UIFactory>(scene, m, "UIFactory");
+    BattleScene::Build(scene, root, config.dataDir);
     auto* touch = Manager<TouchControls>(scene, m, "TouchControls");
 
     // The interface: canvases made from their templates and handed to the shell's managers.
@@ -232,4 +236,6 @@ void ResetGameStatics() {
     CameraController::Instance.Reset();
     Vibration::ResetForTests();
     engine::Audio::Reset();
+    BattleLevelManager::ResetForTests();
+    BattleAnimators::ResetForTests();
 }

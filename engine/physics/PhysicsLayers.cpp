@@ -157,6 +157,39 @@ bool PhysicsLayers::LoadFromJson(const nlohmann::json& table) {
             next.masks[b] &= ~(1u << a);
         }
     }
+    // "only": {"A": ["B", "C"]} makes A meet nothing but B and C (both sides of each pair change).
+    if (auto it = table.find("only"); it != table.end()) {
+        if (!it->is_object()) {
+            Log::Error("PhysicsLayers.LoadFromJson: \"only\" is not an object.");
+            return false;
+        }
+        auto find = [&](const std::string& n) {
+            for (int i = 0; i < Count; ++i)
+                if (next.names[i] == n) return i;
+            return -1;
+        };
+        for (auto& [name, partners] : it->items()) {
+            int a = find(name);
+            if (a < 0 || !partners.is_array()) {
+                Log::Error("PhysicsLayers.LoadFromJson: \"only\" entry \"{0}\" is invalid.", name);
+                return false;
+            }
+            uint32_t keep = 0;
+            for (const auto& p : partners) {
+                int b = p.is_string() ? find(p.get<std::string>()) : -1;
+                if (b < 0) {
+                    Log::Error("PhysicsLayers.LoadFromJson: \"only\" entry \"{0}\" names an unknown layer.", name);
+                    return false;
+                }
+                keep |= 1u << b;
+            }
+            for (int b = 0; b < Count; ++b) {
+                bool collide = (keep >> b) & 1u;
+                next.masks[a] = collide ? (next.masks[a] | (1u << b)) : (next.masks[a] & ~(1u << b));
+                next.masks[b] = collide ? (next.masks[b] | (1u << a)) : (next.masks[b] & ~(1u << a));
+            }
+        }
+    }
     next.version = Table().version + 1;
     Table() = std::move(next);
     return true;

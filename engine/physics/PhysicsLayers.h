@@ -34,7 +34,8 @@ public:
     // Names as a fresh project has them, every pair colliding.
     static void ResetDefaults();
     // {"layers": {"12": "Obstacle", ...}, "ignore": [["Ragdoll", "Ragdoll"], ...]}: names first,
-    // then the pairs that do not collide. Returns false (and changes nothing) on a malformed table.
+    // then the pairs that do not collide, then "only": {"Name": ["Other", ...]} for layers that meet
+    // nothing but the listed ones. Returns false (and changes nothing) on a malformed table.
     static bool LoadFromJson(const nlohmann::json& table);
 
     static bool IsValid(int layer) { return layer >= 0 && layer < Count; }

@@ -427,3 +427,18 @@ TEST_F(PhysicsWorldTest, LayerTableLoadsNamesAndIgnoredPairs) {
     EXPECT_EQ(PhysicsLayers::Version(), version);
     EXPECT_FALSE(PhysicsLayers::CanCollide(13, 13));
 }
+
+TEST_F(PhysicsWorldTest, LayerTableOnlyListsTheLayersALayerMeets) {
+    auto table = nlohmann::json::parse(R"({"layers": {"8": "Player", "12": "Obstacle", "17": "Trigger"},
+                                            "only": {"Trigger": ["Player"]}})");
+    ASSERT_TRUE(PhysicsLayers::LoadFromJson(table));
+    for (int layer = 0; layer < PhysicsLayers::Count; ++layer) {
+        EXPECT_EQ(PhysicsLayers::CanCollide(17, layer), layer == 8) << layer;
+        EXPECT_EQ(PhysicsLayers::CanCollide(layer, 17), layer == 8) << layer;
+    }
+    EXPECT_TRUE(PhysicsLayers::CanCollide(8, 12));
+    uint64_t version = PhysicsLayers::Version();
+    EXPECT_FALSE(PhysicsLayers::LoadFromJson(nlohmann::json::parse(R"({"only": {"Trigger": ["Missing"]}})")));
+    EXPECT_FALSE(PhysicsLayers::LoadFromJson(nlohmann::json::parse(R"({"only": {"Trigger": "Player"}})")));
+    EXPECT_EQ(PhysicsLayers::Version(), version);
+}
