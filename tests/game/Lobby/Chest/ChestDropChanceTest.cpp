@@ -215,7 +215,7 @@ TEST_F(ChestDropChanceTest, NoLevelComesTwiceAndNoCountdownIsPaidTwice) {
     Frames(5);
     EXPECT_EQ(Model().ProbabilityLevel(), 2);
     EXPECT_TRUE(Model().Interactable());
-    Seconds(200);
+    Seconds(40);  // past the end the diamond finish cut short
     EXPECT_EQ(Model().ProbabilityLevel(), 2);
 }
 
