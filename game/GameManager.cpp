@@ -20,28 +20,36 @@
 #include "engine/core/Log.h"
 
 namespace {
+void Step(std::string_view name) {
+    if (GameManager::StepObserver) GameManager::StepObserver(name);
+}
 template <class T>
-bool Present(T* ref, const char* name) {
+bool Present(T* ref, const char* name, std::string_view step) {
     if (!ref) engine::Log::Error("GameManager: the reference {0} is not set.", name);
+    else Step(step);
     return ref != nullptr;
 }
 }  // namespace
 
 void GameManager::Init() {
-    if (Present(_training, "_training")) _training->Init();
-    if (Present(_canvasSwitcher, "_canvasSwitcher")) _canvasSwitcher->Init();
-    if (Present(_globalTimer, "_globalTimer")) _globalTimer->Init();
-    if (Present(_adViewer, "_adViewer")) _adViewer->Init(_training);
-    if (Present(_rateUs, "_rateUs")) _rateUs->Init();
-    if (Present(_cameraController, "_cameraController")) _cameraController->Init();
-    if (Present(_lobbyController, "_lobbyController")) _lobbyController->Init(_training, _adViewer, _rateUs);
-    if (Present(_battleController, "_battleController")) _battleController->Init(_training, _canvasSwitcher);
-    if (Present(_questManager, "_questManager")) _questManager->Init();
-    if (Present(_keyGenerator, "_keyGenerator")) _keyGenerator->Init();
-    if (Present(_shop, "_shop")) _shop->Init(_canvasSwitcher);
-    if (Present(_audioManager, "_audioManager")) _audioManager->Init();
-    if (Present(_settings, "_settings")) _settings->Init(_audioManager ? _audioManager->AudioMixer() : nullptr, _rateUs);
-    if (Present(_rewardedAdViewer, "_rewardedAdViewer")) _rewardedAdViewer->Init();
+    if (Present(_training, "_training", "Training.Init")) _training->Init();
+    if (Present(_canvasSwitcher, "_canvasSwitcher", "CanvasSwitcher.Init")) _canvasSwitcher->Init();
+    if (Present(_globalTimer, "_globalTimer", "GlobalTimerTick.Init")) _globalTimer->Init();
+    if (Present(_adViewer, "_adViewer", "AdViewer.Init")) _adViewer->Init(_training);
+    if (Present(_rateUs, "_rateUs", "RateUs.Init")) _rateUs->Init();
+    if (Present(_cameraController, "_cameraController", "CameraController.Init")) _cameraController->Init();
+    if (Present(_lobbyController, "_lobbyController", "LobbyController.Init"))
+        _lobbyController->Init(_training, _adViewer, _rateUs);
+    if (Present(_battleController, "_battleController", "BattleController.Init"))
+        _battleController->Init(_training, _canvasSwitcher);
+    if (Present(_questManager, "_questManager", "QuestManager.Init")) _questManager->Init();
+    if (Present(_keyGenerator, "_keyGenerator", "OfflineKeyGenerator.Init")) _keyGenerator->Init();
+    if (Present(_shop, "_shop", "Shop.Init")) _shop->Init(_canvasSwitcher);
+    if (Present(_audioManager, "_audioManager", "AudioManager.Init")) _audioManager->Init();
+    if (Present(_settings, "_settings", "Settings.Init"))
+        _settings->Init(_audioManager ? _audioManager->AudioMixer() : nullptr, _rateUs);
+    if (Present(_rewardedAdViewer, "_rewardedAdViewer", "RewardedAdViewer.Init")) _rewardedAdViewer->Init();
+    Step("AddListeners");
     AddListeners();
 }
 
@@ -59,18 +67,27 @@ void GameManager::SwitchMode(::GameMode mode, bool saving) {
             engine::Log::Error("GameManager.SwitchMode.mode {0} - ArgumentOutOfRangeException", int(mode));
             throw engine::ArgumentOutOfRange("mode");
     }
-    if (saving) GlobalEventManager::SaveFromCacheToFile();
+    if (saving) {
+        Step("flush");
+        GlobalEventManager::SaveFromCacheToFile();
+    }
 }
 
 void GameManager::LobbyMode() { ModeSteps(::GameMode::Lobby); }
 void GameManager::BattleMode() { ModeSteps(::GameMode::Battle); }
 
 void GameManager::ModeSteps(::GameMode mode) {
+    Step("GameMode");
     GameMode = mode;
+    Step("CameraController.ChangeGameMode");
     if (_cameraController) _cameraController->ChangeGameMode(mode);
+    Step("CanvasSwitcher.SwitchTo");
     if (_canvasSwitcher) _canvasSwitcher->SwitchTo(mode);
+    Step("LobbyController.ChangeGameMode");
     if (_lobbyController) _lobbyController->ChangeGameMode(mode);
+    Step("BattleController.ChangeGameMode");
     if (_battleController) _battleController->ChangeGameMode(mode);
+    Step("AudioManager.PlayMusic");
     if (_audioManager) _audioManager->PlayMusic(mode);
 }
 

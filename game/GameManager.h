@@ -1,5 +1,8 @@
 #pragma once
 // Initialises the managers in their fixed order, owns the current mode and switches it.
+#include <functional>
+#include <string_view>
+
 #include "GameMode.h"
 #include "engine/core/Component.h"
 
@@ -44,7 +47,14 @@ public:
     void LoadData();
     void OnDestroy() override;
 
-    static void ResetForTests() { GameMode = ::GameMode::Lobby; }
+    // Told the name of each step of Init and of a mode switch just before it runs ("flush" for the
+    // save flush); set by tests that check the order.
+    static inline std::function<void(std::string_view step)> StepObserver;
+
+    static void ResetForTests() {
+        GameMode = ::GameMode::Lobby;
+        StepObserver = nullptr;
+    }
 
 private:
     friend class GameManagerTestAccess;

@@ -211,6 +211,10 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
         return loading;
     });
 
+    // Last under the root, so every manager has been created (its instance set) before
+    // ServiceInstaller starts the Init chain at its own creation.
+    services->transform().SetAsLastSibling();
+
     refs.gameManager = gm;
     refs.saveManager = save;
     refs.training = gm->_training;

@@ -24,11 +24,19 @@ void GlobalTimerTick::OnFrame() {
 }
 
 void GlobalTimerTick::Tick() {
-    // Backwards, so a callback may unregister itself without another due one being skipped.
-    // A callback registered during the tick lands past the end and waits for the next one.
-    for (size_t i = _timers.size(); i-- > 0;) {
-        if (i >= _timers.size()) continue;
-        auto fn = _timers[i].fn;
+    // Over a snapshot of the callbacks registered when the tick began, last registered first: a
+    // callback unregistered during the tick (by itself or by another) is skipped, and one
+    // registered during the tick waits for the next one.
+    std::vector<uint64_t> snapshot;
+    snapshot.reserve(_timers.size());
+    for (const Timer& t : _timers) snapshot.push_back(t.id);
+    for (size_t i = snapshot.size(); i-- > 0;) {
+        std::function<void()> fn;
+        for (const Timer& t : _timers)
+            if (t.id == snapshot[i]) {
+                fn = t.fn;
+                break;
+            }
         if (fn) fn();
     }
 }

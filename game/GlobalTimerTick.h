@@ -1,5 +1,6 @@
 #pragma once
 // Calls its registered callbacks once per second of scaled game time.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -21,7 +22,7 @@ public:
             if (t.owner == owner && t.method == key) return;
         engine::Handle<C> alive;
         if constexpr (std::is_base_of_v<engine::Object, C>) alive = engine::Handle<C>(owner);
-        _timers.push_back({owner, key, [owner, method, alive] {
+        _timers.push_back({++_nextId, owner, key, [owner, method, alive] {
                                if constexpr (std::is_base_of_v<engine::Object, C>) {
                                    if (!alive) return;
                                }
@@ -46,6 +47,7 @@ public:
 
 private:
     struct Timer {
+        uint64_t id;
         const void* owner;
         engine::detail::MethodKey method;
         std::function<void()> fn;
@@ -55,6 +57,7 @@ private:
     void Tick();
 
     std::vector<Timer> _timers;
+    uint64_t _nextId = 0;
     float _timerCountdown = 0.0f;
     engine::CompositeDisposable _disposable;
 };

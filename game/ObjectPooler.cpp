@@ -1,5 +1,7 @@
 #include "ObjectPooler.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -16,7 +18,8 @@ void ObjectPooler::Awake() {
         engine::GameObject* container = scene.CreateGameObject(pool.tag, &transform());
         // Made inside an inactive container, the copies do not wake before their first use.
         container->SetActive(false);
-        std::deque<engine::Handle<engine::GameObject>> queue;
+        Ring queue;
+        queue.items.reserve(size_t(std::max(pool.size, 0)));
         for (int i = 0; i < pool.size; ++i) {
             engine::GameObject* copy = scene.Instantiate(pool.prefab, &container->transform());
             if (!copy) {
@@ -25,7 +28,7 @@ void ObjectPooler::Awake() {
                 break;
             }
             copy->SetActive(false);
-            queue.emplace_back(copy);
+            queue.items.emplace_back(copy);
         }
         container->SetActive(true);
         poolDictionary[pool.tag] = std::move(queue);
@@ -36,7 +39,13 @@ void ObjectPooler::OnDestroy() {
     if (instance.Id() == GetObjectId()) instance.Reset();
 }
 
-std::deque<engine::Handle<engine::GameObject>>* ObjectPooler::Queue(const std::string& tag, const char* method) {
+void ObjectPooler::Ring::DropFront() {
+    items.erase(items.begin() + long(head));
+    if (head == items.size()) head = 0;
+}
+
+ObjectPooler::Ring* ObjectPooler::Queue(const std::string& tag, const char* method) {
+    (void)method;
     auto it = poolDictionary.find(tag);
     if (it == poolDictionary.end()) {
         engine::Log::Error("Pool with tag " + tag + " doesn't exist.");
@@ -45,17 +54,15 @@ std::deque<engine::Handle<engine::GameObject>>* ObjectPooler::Queue(const std::s
     return &it->second;
 }
 
-engine::GameObject* ObjectPooler::TakeFront(std::deque<engine::Handle<engine::GameObject>>& queue,
-                                            const std::string& tag, const char* method) {
+engine::GameObject* ObjectPooler::TakeFront(Ring& queue, const std::string& tag, const char* method) {
     // Pooled objects destroyed by someone else leave the ring rather than being handed out.
-    while (!queue.empty() && !queue.front()) queue.pop_front();
+    while (!queue.empty() && !queue.front()) queue.DropFront();
     if (queue.empty()) {
         engine::Log::Error("ObjectPooler.{0}: pool \"{1}\" has no objects.", method, tag);
         return nullptr;
     }
     engine::GameObject* object = queue.front().Get();
-    queue.pop_front();
-    queue.emplace_back(object);
+    queue.Rotate();
     return object;
 }
 
@@ -82,7 +89,7 @@ engine::GameObject* ObjectPooler::SpawnFromPool(const std::string& tag) {
 engine::GameObject* ObjectPooler::SpawnFromPoolNotActive(const std::string& tag) {
     auto* queue = Queue(tag, "SpawnFromPoolNotActive");
     if (!queue) return nullptr;
-    while (!queue->empty() && !queue->front()) queue->pop_front();
+    while (!queue->empty() && !queue->front()) queue->DropFront();
     size_t n = queue->size();
     if (n == 0) {
         engine::Log::Error("ObjectPooler.SpawnFromPoolNotActive: pool \"{0}\" has no objects.", tag);
@@ -90,10 +97,8 @@ engine::GameObject* ObjectPooler::SpawnFromPoolNotActive(const std::string& tag)
     }
     engine::GameObject* last = nullptr;
     for (size_t i = 0; i < n; ++i) {
-        engine::Handle<engine::GameObject> h = queue->front();
-        queue->pop_front();
-        queue->push_back(h);
-        engine::GameObject* object = h.Get();
+        engine::GameObject* object = queue->front().Get();
+        queue->Rotate();
         if (!object) continue;
         last = object;
         if (!object->ActiveSelf()) {
@@ -107,8 +112,9 @@ engine::GameObject* ObjectPooler::SpawnFromPoolNotActive(const std::string& tag)
 void ObjectPooler::HideAllObjectInPool(const std::string& tag) {
     auto it = poolDictionary.find(tag);
     if (it == poolDictionary.end()) return;
-    for (auto& h : it->second)
-        if (engine::GameObject* object = h.Get(); object && object->ActiveSelf()) object->SetActive(false);
+    const Ring& ring = it->second;
+    for (size_t i = 0; i < ring.size(); ++i)
+        if (engine::GameObject* object = ring.at(i).Get(); object && object->ActiveSelf()) object->SetActive(false);
 }
 
 void ObjectPooler::HideAllObjectsInPools() {
@@ -119,7 +125,8 @@ std::vector<engine::GameObject*> ObjectPooler::PoolContents(const std::string& t
     std::vector<engine::GameObject*> out;
     auto it = poolDictionary.find(tag);
     if (it == poolDictionary.end()) return out;
-    for (auto& h : it->second)
-        if (engine::GameObject* object = h.Get()) out.push_back(object);
+    const Ring& ring = it->second;
+    for (size_t i = 0; i < ring.size(); ++i)
+        if (engine::GameObject* object = ring.at(i).Get()) out.push_back(object);
     return out;
 }

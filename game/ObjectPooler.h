@@ -8,7 +8,6 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,9 +49,20 @@ public:
     void OnDestroy() override;
 
 private:
-    std::deque<engine::Handle<engine::GameObject>>* Queue(const std::string& tag, const char* method);
-    engine::GameObject* TakeFront(std::deque<engine::Handle<engine::GameObject>>& queue, const std::string& tag,
-                                  const char* method);
+    // A fixed ring: the objects stay where they are made and the head index moves, so taking the
+    // front and putting it at the back allocates nothing.
+    struct Ring {
+        std::vector<engine::Handle<engine::GameObject>> items;
+        size_t head = 0;
+        size_t size() const { return items.size(); }
+        bool empty() const { return items.empty(); }
+        engine::Handle<engine::GameObject>& front() { return items[head]; }
+        const engine::Handle<engine::GameObject>& at(size_t i) const { return items[(head + i) % items.size()]; }
+        void Rotate() { head = head + 1 == items.size() ? 0 : head + 1; }
+        void DropFront();
+    };
+    Ring* Queue(const std::string& tag, const char* method);
+    engine::GameObject* TakeFront(Ring& queue, const std::string& tag, const char* method);
 
-    std::unordered_map<std::string, std::deque<engine::Handle<engine::GameObject>>> poolDictionary;
+    std::unordered_map<std::string, Ring> poolDictionary;
 };

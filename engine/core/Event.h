@@ -2,7 +2,8 @@
 // Multicast event: listeners run in subscription order over a snapshot, so adding or removing
 // during a raise takes effect from the next raise. Listeners are removed by token or by
 // (object, member function) identity. A listener bound to a scene object is skipped once that
-// object is destroyed.
+// object is destroyed. A listener that throws is logged with its origin and the raise goes on
+// with the next one, so one faulty listener neither silences the others nor the raiser.
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +24,8 @@ struct EventToken {
 
 namespace detail {
 uint64_t NextEventToken();
+// Logs the exception being handled; call only from inside a catch block. origin may be null.
+void LogListenerException(const Object* origin);
 using MethodKey = std::array<unsigned char, 16>;
 template <class M>
 MethodKey KeyOf(M method) {
@@ -54,6 +57,7 @@ public:
         if constexpr (std::is_base_of_v<Object, C>) {
             Handle<C> h(object);
             l.alive = [h] { return bool(h); };
+            l.origin = object;
         }
         l.fn = [object, method](Args... args) { (object->*method)(args...); };
         return Append(std::move(l));
@@ -76,7 +80,11 @@ public:
         if (!snapshot) return;
         for (const Listener& l : *snapshot) {
             if (l.alive && !l.alive()) continue;
-            l.fn(args...);
+            try {
+                l.fn(args...);
+            } catch (...) {
+                detail::LogListenerException(l.alive && l.alive() ? l.origin : nullptr);
+            }
         }
     }
     void operator()(Args... args) const { Invoke(args...); }
@@ -88,6 +96,7 @@ private:
     struct Listener {
         uint64_t token = 0;
         const void* object = nullptr;
+        const Object* origin = nullptr;  // for the log, when the listener is a scene object
         detail::MethodKey method{};
         std::function<bool()> alive;
         Fn fn;

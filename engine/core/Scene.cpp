@@ -151,7 +151,15 @@ int Scene::RootIndex(const Transform& root) const {
 // Settles the active flags of the whole subtree first, so that callbacks see the hierarchy as it
 // now is (a parent's Awake finds its children active), then runs the callbacks depth-first.
 void Scene::Propagate(GameObject& root, bool parentActive) {
-    std::vector<std::pair<GameObject*, bool>> changed;
+    if (_propagateDepth == _propagateLists.size())
+        _propagateLists.push_back(std::make_unique<std::vector<std::pair<GameObject*, bool>>>());
+    std::vector<std::pair<GameObject*, bool>>& changed = *_propagateLists[_propagateDepth];
+    changed.clear();
+    ++_propagateDepth;
+    struct Leave {
+        size_t& depth;
+        ~Leave() { --depth; }
+    } leave{_propagateDepth};
     SettleActiveFlags(root, parentActive, changed);
     for (auto& [object, now] : changed) {
         if (object->IsDestroyed() || object->_activeInHierarchy != now) continue;  // a callback changed it again

@@ -164,6 +164,10 @@ private:
     std::vector<Component*> _lateUpdaters;
     std::vector<Component*> _fixedUpdaters;
     std::vector<Handle<Component>> _pendingStart;
+    // Reused lists of the objects an activation change reached, one per nesting level (a callback
+    // may change another object's active flag), so toggling pooled objects allocates nothing.
+    std::vector<std::unique_ptr<std::vector<std::pair<GameObject*, bool>>>> _propagateLists;
+    size_t _propagateDepth = 0;
     std::vector<GameObject*> _pendingFreeObjects;
     std::vector<Component*> _pendingFreeComponents;
     std::vector<Hook> _hooks[size_t(FramePhase::Count)];

@@ -108,10 +108,11 @@ bool Inventory::FindLevelZeroItemTypeInClothInventory(ItemType& itemType) const 
 namespace {
 // Totals are sums of the items' own values, added in this order.
 void AddToTotals(ItemStats& stats, AdditionalAttributes& attributes, const Item& item) {
-    stats.Health += item.Stats.Health;
-    stats.Attack += item.Stats.Attack;
-    stats.Defense += item.Stats.Defense;
-    stats.Speed += item.Stats.Speed;
+    // Saturating, so extreme saved stats cannot wrap into a negative maximum health.
+    stats.Health = engine::SaturatingAdd(stats.Health, item.Stats.Health);
+    stats.Attack = engine::SaturatingAdd(stats.Attack, item.Stats.Attack);
+    stats.Defense = engine::SaturatingAdd(stats.Defense, item.Stats.Defense);
+    stats.Speed = engine::SaturatingAdd(stats.Speed, item.Stats.Speed);
     stats.TotalCombatPower += item.Stats.TotalCombatPower;
     attributes.Vampirism += item.AdditionalAttributes.Vampirism;
     attributes.CritChance += item.AdditionalAttributes.CritChance;

@@ -11,6 +11,9 @@ public:
     }
     int Power() const { return _power; }
     int Health() const { return _health; }
+    int Attack() const { return _attack; }
+    int Defense() const { return _defense; }
+    int Speed() const { return _speed; }
 
 private:
     int _health = 0, _attack = 0, _defense = 0, _speed = 0, _power = 0;

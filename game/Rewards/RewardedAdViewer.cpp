@@ -39,7 +39,13 @@ void RewardedAdViewer::ShowRewardedAd(RewardCallback callback, const std::string
     EResultCode code = Veskar::AdsManager::ShowRewarded(
         &gameObject(),
         [self](bool success) {
-            if (RewardedAdViewer* viewer = self.Get()) viewer->OnAdFinished(success, success ? "watched" : "canceled");
+            RewardedAdViewer* viewer = self.Get();
+            if (!viewer) return;
+            // No wrapper left means it went away mid-ad: a failure, not the player's choice.
+            const char* result = success ? "watched"
+                                 : Veskar::AdsManager::Exist() ? "canceled"
+                                                               : Veskar::ToString(EResultCode::ERROR);
+            viewer->OnAdFinished(success, result);
         },
         placement);
     LevelInfo level = CurrentLevel();

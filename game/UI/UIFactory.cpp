@@ -35,11 +35,12 @@ engine::GameObject* UIFactory::CreatePopup(PopupsName popupsName, Initializer in
 }
 
 void UIFactory::Show(engine::GameObject& object, IPopup& popup) {
+    // Listening before the popup wakes, so one that closes itself at once still frees the slot.
     _isPopupActive = true;
-    object.SetActive(true);
     _currentPopup = &popup;
-    popup.Activate();
     popup.OnClose().AddListener(this, &UIFactory::OnPopupClose);
+    object.SetActive(true);
+    popup.Activate();
 }
 
 void UIFactory::OnPopupClose() {

@@ -242,6 +242,16 @@ void AdsManager::OnDisable() { _probeRunning = false; }
 void AdsManager::OnDestroy() {
     Unsubscribe();
     if (_instance.Get() == this) _instance.Reset();
+    // A request still held is answered now: its asker would otherwise wait for good.
+    RewardCallback callback = std::move(CallbackPending);
+    CallbackPending = nullptr;
+    engine::GameObject* instigator = AdsInstigatorObj.Get();
+    AdsInstigatorObj.Reset();
+    CurrentAdInfo.reset();
+    if (callback && instigator) {
+        Log::Warning("AdsManager: destroyed while an ad was running; the request is answered false.");
+        callback(false);
+    }
 }
 
 }  // namespace Veskar

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CameraController.h"
 #include "CorvaltAnalytics/AnalyticsManager.h"
 #include "GameManager.h"
 #include "GlobalEventManager.h"
@@ -67,6 +68,37 @@ TEST_F(StartupTest, ButtonSwitchesFlushAfterTheSwitchAndBeforeReturnToLobbyListe
     GlobalEventManager::BattleReturnToLobbyButtonClicked();
     EXPECT_EQ(order, (std::vector<std::string>{"flush in Battle", "flush in Lobby", "return"}));
     EXPECT_TRUE(std::filesystem::exists(SaveManager::instance->File().Path()));
+}
+
+// The managers' own creation steps have all run before the Init chain starts; Init runs its
+// fourteen steps and the listeners in order; a switch runs its six steps, then the flush.
+TEST_F(StartupTest, InitAndModeSwitchRunTheirStepsInOrderAfterEveryManagerIsCreated) {
+    std::vector<std::string> steps;
+    bool cameraSetAtFirstStep = false;
+    Boot();
+    GameManager::StepObserver = [&](std::string_view step) {
+        if (steps.empty()) cameraSetAtFirstStep = bool(CameraController::Instance);
+        steps.emplace_back(step);
+    };
+    for (int i = 0; i < 20 && refs.loading; ++i) Frames(1);
+    Frames(3);
+    EXPECT_TRUE(cameraSetAtFirstStep);
+    const std::vector<std::string> switchSteps = {
+        "GameMode", "CameraController.ChangeGameMode", "CanvasSwitcher.SwitchTo", "LobbyController.ChangeGameMode",
+        "BattleController.ChangeGameMode", "AudioManager.PlayMusic"};
+    std::vector<std::string> expected = {"Training.Init",        "CanvasSwitcher.Init",      "GlobalTimerTick.Init",
+                                         "AdViewer.Init",        "RateUs.Init",              "CameraController.Init",
+                                         "LobbyController.Init", "BattleController.Init",    "QuestManager.Init",
+                                         "OfflineKeyGenerator.Init", "Shop.Init",            "AudioManager.Init",
+                                         "Settings.Init",        "RewardedAdViewer.Init",    "AddListeners"};
+    expected.insert(expected.end(), switchSteps.begin(), switchSteps.end());  // the first mode, no flush
+    EXPECT_EQ(steps, expected);
+
+    steps.clear();
+    refs.lobbyController->battleButton.Invoke();
+    expected = switchSteps;
+    expected.push_back("flush");
+    EXPECT_EQ(steps, expected);
 }
 
 TEST_F(StartupTest, AnImpossibleModeIsLoggedAndRaisedWithoutSwitchingOrFlushing) {

@@ -51,9 +51,13 @@ namespace {
 struct TickCounter : engine::Component {
     int ticks = 0;
     bool unregisterSelf = false;
+    TickCounter* unregisterOther = nullptr;
+    TickCounter* registerOther = nullptr;
     void OnTick() {
         ++ticks;
         if (unregisterSelf) GlobalTimerTick::Instance->UnregisterTimer(this, &TickCounter::OnTick);
+        if (unregisterOther) GlobalTimerTick::Instance->UnregisterTimer(unregisterOther, &TickCounter::OnTick);
+        if (registerOther) GlobalTimerTick::Instance->RegisterTimer(registerOther, &TickCounter::OnTick);
     }
 };
 class TickTest : public SceneFixture {
@@ -99,6 +103,28 @@ TEST_F(TickTest, ASelfUnregisteringCallbackDoesNotMakeOthersMissTheTick) {
     EXPECT_EQ(b->ticks, 1);
     EXPECT_EQ(c->ticks, 1);
     EXPECT_EQ(tick->TimerCount(), 2u);
+}
+
+// A callback removing an earlier-registered one must not shift the walk onto a callback already
+// called; one registered during the tick waits for the next tick.
+TEST_F(TickTest, CallbacksChangingTheListDuringATickRunAtMostOnce) {
+    TickCounter* a = Counter();
+    TickCounter* b = Counter();
+    TickCounter* c = Counter();
+    TickCounter* d = Counter();
+    c->unregisterOther = a;
+    b->registerOther = d;
+    tick->RegisterTimer(a, &TickCounter::OnTick);
+    tick->RegisterTimer(b, &TickCounter::OnTick);
+    tick->RegisterTimer(c, &TickCounter::OnTick);
+    Frames(65);
+    EXPECT_EQ(a->ticks, 0);
+    EXPECT_EQ(b->ticks, 1);
+    EXPECT_EQ(c->ticks, 1);
+    EXPECT_EQ(d->ticks, 0);
+    Frames(60);
+    EXPECT_EQ(b->ticks, 2);
+    EXPECT_EQ(d->ticks, 1);
 }
 
 TEST_F(TickTest, TimeScaleZeroStopsTheTickAndOvershootIsNotCarried) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/core/Event.h"
 #include "support/SceneFixture.h"
 
@@ -66,4 +68,35 @@ TEST_F(EventSceneTest, AListenerOnADestroyedObjectIsSkipped) {
     Frames(1);  // freed now; the listener must not touch it
     e.Invoke();
     SUCCEED();
+}
+
+namespace {
+struct Thrower : Component {
+    void Fail() { throw std::runtime_error("listener broke"); }
+};
+}  // namespace
+
+// A listener that throws is logged with its origin; the later listeners and the raiser's own
+// code after the raise still run.
+TEST_F(EventSceneTest, AThrowingListenerDoesNotCancelTheRest) {
+    Event<> e;
+    auto* thrower = scene->CreateGameObject("Broken")->AddComponent<Thrower>();
+    auto* counter = scene->CreateGameObject("C")->AddComponent<Counter>();
+    int lambdaHits = 0;
+    e.AddListener([] { throw 7; });
+    e.AddListener(thrower, &Thrower::Fail);
+    e.AddListener(counter, &Counter::Hit);
+    e.AddListener([&] { ++lambdaHits; });
+    bool after = false;
+    auto raiser = [&] {
+        e.Invoke();
+        after = true;
+    };
+    raiser();
+    EXPECT_TRUE(after);
+    EXPECT_EQ(counter->hits, 1);
+    EXPECT_EQ(lambdaHits, 1);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "listener broke"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "Broken"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "unknown exception"));
 }

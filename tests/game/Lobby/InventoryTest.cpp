@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 #include "Item/ItemGenerator.h"
 #include "Item/ItemSkinCounts.h"
 #include "Lobby/Inventory.h"
@@ -92,6 +97,63 @@ TEST_F(InventoryTest, TotalsSumTheItemsOwnPowersAndTiesGoToTheEarlierWeapon) {
     EXPECT_NEAR(expected, 18.8f, 1e-5f);
     EXPECT_EQ(stats->Power(), 18);
     EXPECT_FLOAT_EQ(inv->CalculateTotalPowerWithWeapon(0), 13.2f);
+}
+
+namespace {
+Item WithStats(ItemType type, int attack, int defense, int health, int speed, float power = 1.0f) {
+    Item it = Make(type, 1, power);
+    it.Stats.Attack = attack, it.Stats.Defense = defense, it.Stats.Health = health, it.Stats.Speed = speed;
+    return it;
+}
+}  // namespace
+
+TEST_F(InventoryTest, IntegerTotalsSumClothAndTheStrongWeaponAndSaturate) {
+    inv->Init(viewer);
+    inv->EquipItem(WithStats(ItemType::Head, 1, 20, 300, 4000));
+    inv->EquipItem(WithStats(ItemType::Boots, 2, 40, 600, 8000));
+    inv->EquipItem(WithStats(ItemType::Rifle, 7, 0, 5, 0, 9.0f));
+    inv->EquipItem(WithStats(ItemType::Pistol, 100, 100, 100, 100, 2.0f));  // weaker: not in the totals
+    const ItemStats& cloth = inv->TotalStatsCloth();
+    EXPECT_EQ((std::array{cloth.Attack, cloth.Defense, cloth.Health, cloth.Speed}), (std::array{3, 60, 900, 12000}));
+    const ItemStats& all = inv->TotalStatsWithStrongWeapon();
+    EXPECT_EQ((std::array{all.Attack, all.Defense, all.Health, all.Speed}), (std::array{10, 60, 905, 12000}));
+    EXPECT_EQ(all.Price, 0);
+    // The stats line takes (health, attack, defence, speed, power) in that order.
+    EXPECT_EQ((std::array{stats->Health(), stats->Attack(), stats->Defense(), stats->Speed()}),
+              (std::array{905, 10, 60, 12000}));
+
+    // Two items at the largest attack and health cannot wrap into a negative total.
+    const int big = std::numeric_limits<int>::max();
+    inv->EquipItem(WithStats(ItemType::Head, big, -5, big, 0));
+    inv->EquipItem(WithStats(ItemType::Boots, big, std::numeric_limits<int>::min(), big, 0));
+    EXPECT_EQ(inv->TotalStatsCloth().Attack, big);
+    EXPECT_EQ(inv->TotalStatsWithStrongWeapon().Attack, big);
+    EXPECT_EQ(inv->TotalStatsWithStrongWeapon().Health, big);
+    EXPECT_EQ(inv->TotalStatsCloth().Defense, std::numeric_limits<int>::min());
+}
+
+TEST_F(InventoryTest, TheWeakWeaponIsTheFirstOfTheLowestAndBecomesCurrent) {
+    inv->Init(viewer);
+    inv->EquipItem(Make(ItemType::Pistol, 1, 4.0f, 1));
+    inv->EquipItem(Make(ItemType::Shotgun, 1, 3.0f, 2));
+    inv->EquipItem(Make(ItemType::Rifle, 1, 8.0f, 3));
+    inv->EquipItem(Make(ItemType::Grenade, 1, 3.0f, 4));
+    EXPECT_EQ(inv->CurrentWeapon(), 2);
+    Item weak = inv->GetWeakWeapon(100.0f);
+    EXPECT_EQ(weak.Type, ItemType::Shotgun);
+    EXPECT_EQ(inv->CurrentWeapon(), 1);
+}
+
+TEST_F(InventoryTest, TheWithWeaponPowerIsTheSingleSumInCellOrder) {
+    inv->Init(viewer);
+    inv->EquipItem(Make(ItemType::Head, 1, 2.0f));
+    inv->EquipItem(Make(ItemType::Torso, 1, 11.2f));
+    inv->EquipItem(Make(ItemType::Shotgun, 1, 5.6f));
+    // 2 + 11.2 + 0 + 0 + 0 + 0, then + 5.6, each step in single precision: 18.7999992370605469.
+    float total = inv->TotalStatsWithStrongWeapon().TotalCombatPower;
+    EXPECT_EQ(std::bit_cast<uint32_t>(total), 0x41966666u);
+    EXPECT_EQ(double(total), 18.7999992370605469);
+    EXPECT_EQ(stats->Power(), 18);
 }
 
 TEST_F(InventoryTest, WeaponQueriesClampOrRefuseTheirSlot) {

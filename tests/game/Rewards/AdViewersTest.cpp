@@ -140,6 +140,24 @@ TEST_F(AdViewersTest, ASecondRequestWhileAnAdRunsIsRefusedAtOnceAndTheFirstKeeps
     EXPECT_EQ(Text(Events("video_ads_watch").back(), "placement"), "reward_revive");
 }
 
+TEST_F(AdViewersTest, AWrapperDestroyedDuringAnAdAnswersItFalseAndFreesTheViewer) {
+    BuildAndStart(Unsubscribed());
+    MakeViewer();
+    Ask("reward_revive");
+    EXPECT_TRUE(viewer->RequestRunning());
+    scene->Destroy(&ads->gameObject());
+    EXPECT_EQ(answers, (std::vector<bool>{false}));
+    EXPECT_FALSE(viewer->RequestRunning());
+    EXPECT_EQ(AdEvents().back(), "video_ads_watch ERROR");
+    scene->Destroy(&analytics->gameObject());
+    Frames(2);
+
+    BuildAndStart(Unsubscribed());  // new services: the next request is served
+    Ask("reward_medkit");
+    Frames(3);
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+}
+
 TEST_F(AdViewersTest, AnAnswerAfterItsPopupIsGoneDoesNothing) {
     BuildAndStart(Unsubscribed());
     MakeViewer();

@@ -11,9 +11,11 @@ std::vector<std::string>* g_activated = nullptr;
 
 struct TestPopup : Component, IPopup {
     Event<> closed;
+    bool closeOnActivate = false;
     Event<>& OnClose() override { return closed; }
     void Activate() override {
         if (g_activated) g_activated->push_back(gameObject().Name());
+        if (closeOnActivate) DestroyPopup();
     }
     void DestroyPopup() override {
         closed.Invoke();
@@ -75,6 +77,22 @@ TEST_F(UIFactoryTest, PopupsWaitInactiveAndShowOneAfterAnotherInCreationOrder) {
     Close(c);
     EXPECT_FALSE(factory->IsPopupActive());
     EXPECT_EQ(activated, (std::vector<std::string>{"Victory", "GameOver", "Settings"}));
+}
+
+// A popup that finds nothing to show and closes while it is being shown must free the slot,
+// whether it was shown at once or from the queue.
+TEST_F(UIFactoryTest, APopupClosingItselfWhileShownLetsTheNextShow) {
+    auto closesAtOnce = [](IPopup* p) { static_cast<TestPopup*>(p)->closeOnActivate = true; };
+    factory->CreatePopup(PopupsName::Victory, closesAtOnce);
+    EXPECT_FALSE(factory->IsPopupActive());
+    GameObject* b = Create(PopupsName::GameOver);
+    EXPECT_TRUE(b->ActiveSelf());
+    factory->CreatePopup(PopupsName::Victory, closesAtOnce);  // waits behind b
+    GameObject* d = Create(PopupsName::Settings);
+    Close(b);
+    EXPECT_TRUE(d->ActiveSelf());
+    EXPECT_EQ(factory->CurrentPopup(), d->GetComponent<TestPopup>());
+    EXPECT_EQ(activated, (std::vector<std::string>{"Victory", "GameOver", "Victory", "Settings"}));
 }
 
 TEST_F(UIFactoryTest, IgnoringTheQueueTakesTheSlotAndItsCloseShowsTheNextAtOnce) {
