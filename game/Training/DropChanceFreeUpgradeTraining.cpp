@@ -57,6 +57,8 @@ void DropChanceFreeUpgradeTraining::DestroyPopup() {
             model->onTimerFinished.RemoveListener(this, &DropChanceFreeUpgradeTraining::OnTimerFinished);
     _listeningToTimer = false;
     if (HandAnimated* hand = _handAnimated.Get()) GetScene().Destroy(&hand->gameObject());
+    _upgradePair.Destroy();  // closed some other way: the buttons drop back
+    _payPair.Destroy();
     _onClose.Invoke();
     GetScene().Destroy(&gameObject());
 }

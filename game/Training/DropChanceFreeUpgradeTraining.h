@@ -3,13 +3,13 @@
 // lifted above a dark backdrop and the hand points at UPGRADE, then at the diamond button (the
 // first upgrade costs 0 diamonds to finish). The step ends when the upgrade ends, however it
 // ended.
+#include "Training/HandAnimated.h"
 #include "Training/HighlightPair.h"
 #include "UI/IPopup.h"
 #include "engine/core/Component.h"
 
 class ChestDropChance;
 class DropChancePanel;
-class HandAnimated;
 class Training;
 
 class DropChanceFreeUpgradeTraining : public engine::Component, public IPopup {

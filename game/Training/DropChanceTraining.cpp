@@ -38,6 +38,7 @@ void DropChanceTraining::DestroyPopup() {
     if (engine::GameObject* target = _dropChanceGameobject.Get())
         if (auto* button = target->GetComponent<engine::ui::Button>()) button->onClick.RemoveListener(_clickListener);
     if (HandAnimated* hand = _handAnimated.Get()) GetScene().Destroy(&hand->gameObject());
+    _dropChancePair.Destroy();  // closed some other way: the button drops back
     _onClose.Invoke();
     GetScene().Destroy(&gameObject());
 }

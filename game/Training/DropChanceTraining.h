@@ -2,12 +2,12 @@
 // The drop-chance tutorial step: the CHANCE button alone is lifted above a dark backdrop, with
 // the hand bobbing over it. Its press (after the model has opened the panel, which waits behind
 // this popup) finishes the step and closes the popup, so the panel shows.
+#include "Training/HandAnimated.h"
 #include "Training/HighlightPair.h"
 #include "UI/IPopup.h"
 #include "engine/core/Component.h"
 
 class ChestDropChance;
-class HandAnimated;
 class Training;
 
 class DropChanceTraining : public engine::Component, public IPopup {

@@ -67,6 +67,8 @@ public:
     engine::Event<> onTimerUpdate;
 
     void OnDestroy() override;
+    // The one-second tick's check while a countdown runs.
+    void ProcessTimerTick();
 
     static constexpr int _baseUpgradeCost = 100;
     static constexpr float _upgradeCostMultiplier = 1.3f;
@@ -83,7 +85,6 @@ private:
     void Store();
     void StartTimer();
     void StopTimer();
-    void ProcessTimerTick();
     // An end time further ahead than a whole countdown comes from a clock set back: it is pulled
     // in to now + the countdown and stored. True when it was.
     bool ClampEndTime();
