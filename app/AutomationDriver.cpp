@@ -162,6 +162,15 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
         }
         PlayOut(frames + kPlayOutSlack);
         _out << nlohmann::ordered_json({{"joystick", {x, z}}, {"frames", _frames}}).dump() << std::endl;
+    } else if (command == "where") {
+        std::string path = RestOfLine(in);
+        engine::GameObject* object = path.empty() ? nullptr : _host.Scene().Find(path);
+        if (!object) {
+            Error(path.empty() ? "where needs an object path" : "there is no object at \"" + path + "\"; the tree command shows the paths");
+            return true;
+        }
+        glm::vec3 p = object->transform().Position();
+        _out << nlohmann::ordered_json({{"where", {p.x, p.y, p.z}}}).dump() << std::endl;
     } else if (command == "tappable") {
         auto list = nlohmann::ordered_json::array();
         for (const auto& w : engine::ui::Automation(_host.Scene()).ListTappableWidgets()) {

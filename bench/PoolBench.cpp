@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "AllocationCount.h"
 #include "ObjectPooler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -27,6 +28,8 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+long BenchAllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
 
 namespace {
 using namespace engine;

@@ -6,6 +6,8 @@
 #include "BattleController.h"
 #include "Battle/BattleLevelManager.h"
 #include "Battle/BattleScene.h"
+#include "Battle/PlayerBattleObjects.h"
+#include "Battle/Player/PlayerController.h"
 #include "Battle/Weapons/BattleAnimators.h"
 #include "Battle/Player/TouchControls.h"
 #include "CameraController.h"
@@ -159,6 +161,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     RegisterScreenTemplates(config.dataDir);
     GameCanvases canvases = BuildGameCanvases(scene, root);
     refs.canvases = canvases;
+    refs.player = PlayerBattleObjects::Build(scene, root, canvases.battle, touch, icons, config.dataDir);
     for (int t = 0; t < ItemTypeCount; ++t) {
         const InventoryCellWidgets& w = canvases.lobby.inventoryCells[size_t(t)];
         inventoryCells[t]->itemIcon = w.itemIcon;
@@ -238,6 +241,7 @@ void ResetGameStatics() {
     Veskar::AdsManager::ResetForTests();
     CorvaltAnalytics::AnalyticsManager::ResetForTests();
     CameraController::Instance.Reset();
+    PlayerController::Instance.Reset();
     Vibration::ResetForTests();
     engine::Audio::Reset();
     BattleLevelManager::ResetForTests();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Battle/PlayerBattleObjects.h"
 #include "UI/Screens.h"
 #include "engine/core/Scene.h"
 
@@ -27,6 +28,7 @@ struct GameSceneRefs {
     Training* training = nullptr;
     LobbyController* lobbyController = nullptr;
     GameCanvases canvases;
+    PlayerBattleRefs player;
 };
 
 GameSceneRefs BuildGameScene(engine::Scene& scene, const GameSceneConfig& config);

@@ -1,0 +1,3 @@
+#pragma once
+// Heap allocations of the benchmark program so far (every operator new is counted).
+long BenchAllocationCount();
