@@ -1,5 +1,7 @@
 #include "AppOptions.h"
 
+#include "engine/core/DateTime.h"
+
 #include <charconv>
 #include <cstring>
 
@@ -18,12 +20,10 @@ const char* AppUsage() {
            "  --frames N          stop after N frames\n"
            "  --seed N            seed the random source\n"
            "  --save-dir DIR      keep the save file in DIR\n"
+           "  --clock DATE        start the device clock at YYYY-MM-DDTHH:MM:SS and run it with the frames\n"
            "  --data-dir DIR      read the game's data from DIR\n"
            "  --screenshot FILE   after the last frame, write a PNG of the window\n"
            "  --automation FILE   run automation commands from FILE (- for standard input)\n"
-           "  --clock YYYY-MM-DDTHH:MM:SS\n"
-           "                      start the device clock at this local time; it then moves with\n"
-           "                      the game's frames\n"
            "  --help              show this text\n";
 }
 
@@ -61,6 +61,14 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             const char* v = value("--save-dir");
             if (!v) return false;
             o.saveDir = v;
+        } else if (a == "--clock") {
+            const char* v = value("--clock");
+            if (!v) return false;
+            if (!engine::DateTime::Parse(std::string(v) + ".000")) {
+                error = "--clock needs a date and time as YYYY-MM-DDTHH:MM:SS, not \"" + std::string(v) + "\"";
+                return false;
+            }
+            o.clock = v;
         } else if (a == "--data-dir") {
             const char* v = value("--data-dir");
             if (!v) return false;
@@ -73,16 +81,6 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             const char* v = value("--automation");
             if (!v) return false;
             o.automationScript = v;
-        } else if (a == "--clock") {
-            const char* v = value("--clock");
-            if (!v) return false;
-            std::string text = v;
-            if (text.size() == 19) text += ".000";
-            o.clock = engine::DateTime::Parse(text);
-            if (!o.clock) {
-                error = "--clock needs a local date-time YYYY-MM-DDTHH:MM:SS, not \"" + std::string(v) + "\"";
-                return false;
-            }
         } else {
             error = "unknown option \"" + a + "\"";
             return false;

@@ -3,8 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/DateTime.h"
-
 struct AppOptions {
     bool headless = false;
     int frames = -1;  // -1: run until closed (windowed) or until the automation script ends (headless)
@@ -12,10 +10,10 @@ struct AppOptions {
     std::string saveDir;
     std::string dataDir;
     std::string screenshotPath;
-    std::string automationScript;  // a file, or "-" for standard input
+    std::string automationScript;
+    // --clock: the device clock starts here and runs with the frames ("YYYY-MM-DDTHH:MM:SS").
+    std::optional<std::string> clock;  // a file, or "-" for standard input
     float fixedDelta = 1.0f / 60.0f;
-    // The device clock starts here and then moves with each frame's delta (--clock).
-    std::optional<engine::DateTime> clock;
     bool help = false;
 };
 

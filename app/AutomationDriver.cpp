@@ -13,9 +13,11 @@
 #include "engine/core/Log.h"
 #include "SaveManager.h"
 #include "engine/core/DateTime.h"
+#include "engine/core/DeviceClock.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Automation.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
 
 namespace {
 nlohmann::ordered_json TreeOf(engine::GameObject& go) {
@@ -205,12 +207,22 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
     } else if (command == "clock") {
         double seconds = 0.0;
         if (!(in >> seconds) || !std::isfinite(seconds)) {
-            Error("clock needs a number of seconds (negative goes back)");
+            Error("clock needs a number of seconds (negative moves it back)");
             return true;
         }
-        // Answered to the second, as --clock takes it.
-        std::string now = _host.MoveClock(seconds).ToString().substr(0, 19);
-        _out << nlohmann::ordered_json({{"clock", now}}).dump() << std::endl;
+        if (!engine::DeviceClock::HasOverride()) engine::DeviceClock::SetOverride(engine::DeviceClock::Now());
+        engine::DeviceClock::Advance(seconds);
+        std::string now = engine::DeviceClock::Now().ToString();
+        _out << nlohmann::ordered_json({{"clock", now.substr(0, 19)}}).dump() << std::endl;
+    } else if (command == "text") {
+        std::string path = RestOfLine(in);
+        engine::GameObject* object = path.empty() ? nullptr : _host.Scene().Find(path);
+        engine::ui::Text* text = object ? object->GetComponent<engine::ui::Text>() : nullptr;
+        if (!text) {
+            Error(path.empty() ? "text needs an object path" : "there is no text at \"" + path + "\"; the tree command shows the paths");
+            return true;
+        }
+        _out << nlohmann::ordered_json({{"text", text->GetText()}}).dump() << std::endl;
     } else if (command == "quit") {
         return false;
     } else {

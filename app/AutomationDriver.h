@@ -13,8 +13,6 @@
 //   tappable                 the widgets a tap reaches now: kind, path, screen rect, value
 //   screenshot FILE          write the last drawn frame as PNG (not in a --headless run, which
 //                            draws nothing; SDL_VIDEODRIVER=offscreen renders without a display)
-//   clock S                  move the device clock by S seconds (negative goes back); answers
-//                            {"clock": "YYYY-MM-DDTHH:MM:SS"}, the new time
 //   quit                     stop
 // tap, hold, drag and joystick play their input out: they advance frames until it is done and
 // answer with the frame count reached.

@@ -8,6 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/services/LocalAdMediationService.h"
 
+#include <cmath>
 #include <random>
 
 #ifndef GAME_DEFAULT_DATA_DIR
@@ -29,10 +30,7 @@ GameHost::~GameHost() {
 bool GameHost::Boot() {
     engine::Random::InitState(_options.seed ? *_options.seed : std::random_device{}());
     engine::Time::Reset();
-    if (_options.clock) {
-        _clockStart = *_options.clock;
-        engine::DeviceClock::SetOverride(*_clockStart);
-    }
+    if (_options.clock) engine::DeviceClock::SetOverride(engine::DateTime::Parse(*_options.clock + ".000"));
     // In a window the player decides each test ad on its screen; headless runs follow the script.
     engine::LocalAdMediationService::SetUseTestScreenByDefault(!_options.headless);
     _scene = std::make_unique<engine::Scene>();
@@ -49,21 +47,15 @@ bool GameHost::Boot() {
 }
 
 void GameHost::StepFrame(float deltaTime) {
-    if (_clockStart) {
-        _clockElapsed += double(deltaTime);
-        engine::DeviceClock::SetOverride(_clockStart->AddSeconds(_clockElapsed));
+    // A clock set with --clock runs with the game's frames, in whole milliseconds with the rest
+    // carried over: the clock keeps milliseconds, and rounding each 1/60 s would run it 2 % fast.
+    if (_options.clock) {
+        _clockCarryMs += double(deltaTime) * 1000.0;
+        const double whole = std::floor(_clockCarryMs);
+        _clockCarryMs -= whole;
+        engine::DeviceClock::Advance(whole / 1000.0);
     }
     _scene->Step(deltaTime);
-}
-
-engine::DateTime GameHost::MoveClock(double seconds) {
-    if (!_clockStart) {
-        _clockStart = engine::DeviceClock::Now();
-        _clockElapsed = 0.0;
-    }
-    _clockElapsed += seconds;
-    engine::DeviceClock::SetOverride(_clockStart->AddSeconds(_clockElapsed));
-    return engine::DeviceClock::Now();
 }
 
 void GameHost::OnFocus(bool focused) { _scene->BroadcastApplicationFocus(focused); }

@@ -3,7 +3,6 @@
 // headless runners both drive it.
 #include <chrono>
 #include <memory>
-#include <optional>
 
 #include "AppOptions.h"
 #include "engine/core/Scene.h"
@@ -25,18 +24,11 @@ public:
     void OnQuit();
     bool QuitRequested() const;
 
-    // Moves the device clock by `seconds` (negative goes back) and returns the new time. Without
-    // --clock the clock is fixed at the system's time first and then moves with the frames.
-    engine::DateTime MoveClock(double seconds);
-
 private:
     AppOptions _options;
     std::unique_ptr<engine::Scene> _scene;
     bool _quitHandled = false;
-    // --clock: the clock is its start plus the summed frame deltas (kept apart, so the clock's
-    // millisecond steps do not add up a drift).
-    std::optional<engine::DateTime> _clockStart;
-    double _clockElapsed = 0.0;
+    double _clockCarryMs = 0.0;
 };
 
 // When main() began, for the start-up timing.

@@ -43,6 +43,7 @@
 #include "UI/CanvasSwitcher.h"
 #include "UI/RateUs.h"
 #include "UI/UIFactory.h"
+#include "UI/LobbyEconomyScreens.h"
 #include "UI/Screens.h"
 #include "UI/DropChanceScreens.h"
 #include "Vibration.h"
@@ -173,6 +174,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
                                      canvases.statusBar.canvas);
     uiFactory->SetCanvasParent(canvases.popups ? &canvases.popups->transform() : nullptr);
     uiFactory->SetPrefabs(LoadPopupPrefabs(config.dataDir));
+    BuildLobbyEconomy(scene, config.dataDir, canvases, *gm);
     gm->_lobbyController->_chestDropChance = BuildDropChanceButton(scene, canvases.lobby);
     gm->_settings->SetButton(canvases.lobby.settingsButton);
     gm->_settings->SetAudioCurve(Settings::LoadAudioCurve(config.dataDir / "settings.json"));
@@ -237,6 +239,7 @@ void ResetGameStatics() {
     GlobalTimerTick::Instance.Reset();
     AudioManager::Instance.Reset();
     QuestManager::instance.Reset();
+    QuestManager::progressObserver = nullptr;
     RewardedAdViewer::Instance.Reset();
     Veskar::AdsManager::ResetForTests();
     CorvaltAnalytics::AnalyticsManager::ResetForTests();

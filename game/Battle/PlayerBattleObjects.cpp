@@ -23,6 +23,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/SpriteGenerator.h"
 
@@ -270,9 +271,18 @@ PlayerBattleRefs PlayerBattleObjects::Build(engine::Scene& scene, Transform* gam
         GameObject* slots = &canvas.weaponSlots->gameObject();
         auto* panel = slots->AddComponent<BattleGunPanel>();
         for (int i = 0; i < BattleGunPanel::MaxSlots; ++i) panel->_battleWeapon.emplace_back(Slot(b, T(slots), i));
-        ui::Image* frame = Plain(b, T(slots), "Frame", "Battle/WeaponSlotFrame", Color(1.0f, 0.85f, 0.25f, 1.0f),
-                                 "battle_slot_frame");
-        frame->type = ui::ImageType::Sliced;
+        // An outline of four bars around the selected slot.
+        ui::Image* frame = Plain(b, T(slots), "Frame", "Battle/WeaponSlotFrame", Color(0.0f));
+        const Color gold(1.0f, 0.85f, 0.25f, 1.0f);
+        const glm::vec2 edges[4][2] = {{{0, 1}, {1, 1}}, {{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}};
+        for (int e = 0; e < 4; ++e) {
+            ui::Image* bar = Plain(b, T(frame), "Edge", {}, gold);
+            ui::RectTransform* r = UIBuilder::RectOf(&bar->gameObject());
+            r->SetAnchors(edges[e][0], edges[e][1]);
+            r->SetPivot(edges[e][0] == edges[e][1] ? edges[e][0] : (edges[e][0] + edges[e][1]) * 0.5f);
+            r->SetSizeDelta(e < 2 ? glm::vec2(0.0f, 5.0f) : glm::vec2(5.0f, 0.0f));
+            r->SetAnchoredPosition(glm::vec2(0.0f));
+        }
         panel->_frame = frame;
         panel->_rangeDrawer = refs.rangeDrawer;
         panel->_screenDamageIndicator = indicator;

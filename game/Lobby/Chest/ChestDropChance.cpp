@@ -109,7 +109,7 @@ void ChestDropChance::LoadData() {
         engine::Log::Warning("ChestDropChance.LoadData: the saved level {0} is below 0; using 0.", _probabilityLevel);
         _probabilityLevel = 0;
     }
-    _remainingTime = engine::TimeSpan::Between(_dateTime, now);
+    _remainingTime = engine::TimeSpan::Between(now, _dateTime);
     if (_remainingTime.TotalSeconds() <= 0.0) {
         // An upgrade that ended while the game was closed arrives now, once.
         if (!_interactable) {
@@ -133,7 +133,7 @@ bool ChestDropChance::ClampEndTime() {
     engine::Log::Warning("ChestDropChance: the upgrade's end {0} lies more than {1} s ahead (the clock went back); it ends in {1} s.",
                          _dateTime.ToString(), t);
     _dateTime = now.AddSeconds(t);
-    _remainingTime = engine::TimeSpan(t);
+    _remainingTime = engine::TimeSpan::FromSeconds(t);
     return true;
 }
 
@@ -160,7 +160,7 @@ bool ChestDropChance::UpgradeProbabilityLevel() {
         return false;
     }
     _dateTime = engine::DeviceClock::Now().AddSeconds(CalculateTotalUpgradeTimeInSec());
-    _remainingTime = engine::TimeSpan(CalculateTotalUpgradeTimeInSec());
+    _remainingTime = engine::TimeSpan::FromSeconds(CalculateTotalUpgradeTimeInSec());
     StartTimer();
     UpdateRedNotifyVisibility();
     Store();
@@ -217,7 +217,7 @@ void ChestDropChance::StopTimer() {
 
 void ChestDropChance::ProcessTimerTick() {
     if (ClampEndTime()) Store();
-    _remainingTime = engine::TimeSpan::Between(_dateTime, engine::DeviceClock::Now());
+    _remainingTime = engine::TimeSpan::Between(engine::DeviceClock::Now(), _dateTime);
     onTimerUpdate.Invoke();
     if (_remainingTime.TotalSeconds() <= 0.0 && !_interactable) OnTimerFinished();
 }
@@ -252,7 +252,7 @@ void ChestDropChance::ReduceTimerByAd() {
         return;
     }
     _dateTime = _dateTime.AddSeconds(t < 1860 ? -300.0 : -600.0);
-    _remainingTime = engine::TimeSpan::Between(_dateTime, engine::DeviceClock::Now());
+    _remainingTime = engine::TimeSpan::Between(engine::DeviceClock::Now(), _dateTime);
     if (_remainingTime.TotalSeconds() <= 0.0) {
         OnTimerFinished();
         return;

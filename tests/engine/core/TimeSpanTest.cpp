@@ -1,37 +1,24 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/DateTime.h"
 #include "engine/core/TimeSpan.h"
 
-using engine::DateTime;
-using engine::TimeSpan;
-
-TEST(TimeSpan, ComponentsOfAClockWithFractionsCutOff) {
-    TimeSpan span(2 * 86400 + 5 * 3600 + 7 * 60 + 9.999);
-    EXPECT_EQ(span.Days(), 2);
-    EXPECT_EQ(span.Hours(), 5);
-    EXPECT_EQ(span.Minutes(), 7);
-    EXPECT_EQ(span.Seconds(), 9);
-    EXPECT_DOUBLE_EQ(TimeSpan::Between(DateTime(2026, 1, 2), DateTime(2026, 1, 1, 23)).TotalSeconds(), 3600.0);
-}
-
-TEST(TimeSpan, CountdownPatterns) {
+TEST(TimeSpanTest, CountdownFormsTruncateAndNeverGoNegative) {
     struct Case {
         double seconds;
-        const char* hours;    // "hh'h 'mm" + "m"
-        const char* minutes;  // "mm'm 'ss" + "s"
+        const char* countdown;
+    } cases[] = {
+        {5 * 3600 + 7 * 60 + 59.9, "05h 07m"}, {7 * 60 + 9, "07m 09s"}, {-3, "00m 00s"},     {1199.99, "19m 59s"},
+        {86399, "23h 59m"},                    {86400 + 65, "01m 05s"}, {-1e300, "00m 00s"}, {0, "00m 00s"},
     };
-    const Case cases[] = {
-        {3600.0, "01h 00m", "00m 00s"},    {3599.9, "00h 59m", "59m 59s"}, {1805.0, "00h 30m", "30m 05s"},
-        {59.0, "00h 00m", "00m 59s"},      {0.0, "00h 00m", "00m 00s"},    {-5.0, "00h 00m", "00m 00s"},
-        {90000.0, "01h 00m", "00m 00s"},  // days are not shown, the hours are the 0-23 component
-    };
-    for (const Case& c : cases) {
-        TimeSpan span(c.seconds);
-        EXPECT_EQ(span.Format("hh'h 'mm") + "m", c.hours) << c.seconds;
-        EXPECT_EQ(span.Format("mm'm 'ss") + "s", c.minutes) << c.seconds;
-        // The keys label writes the suffix inside the pattern; the text is the same.
-        EXPECT_EQ(span.Format("hh'h 'mm'm'"), c.hours) << c.seconds;
-        EXPECT_EQ(span.Format("mm'm 'ss's'"), c.minutes) << c.seconds;
-    }
-    EXPECT_EQ(TimeSpan(3 * 86400 + 61).Format("d\\:h:m:s"), "3:0:1:1");
+    for (const auto& c : cases) EXPECT_EQ(engine::TimeSpan::FromSeconds(c.seconds).Countdown(), c.countdown) << c.seconds;
+
+    auto span = engine::TimeSpan::FromSeconds(2 * 86400 + 3 * 3600 + 4 * 60 + 5.7);
+    EXPECT_EQ(span.Days(), 2);
+    EXPECT_EQ(span.Hours(), 3);
+    EXPECT_EQ(span.Minutes(), 4);
+    EXPECT_EQ(span.Seconds(), 5);
+    EXPECT_EQ(span.Format("dd'd 'hh\\:mm\\:ss"), "02d 03:04:05");
+    EXPECT_EQ(engine::TimeSpan::FromSeconds(1e300).WholeSeconds(), INT64_MAX);
+    EXPECT_EQ(engine::TimeSpan::Between(engine::DateTime(2026, 1, 5, 12), engine::DateTime(2026, 1, 5, 11)).TotalSeconds(), -3600);
 }

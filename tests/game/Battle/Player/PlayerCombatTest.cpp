@@ -31,6 +31,8 @@ class PlayerCombatTest : public PlayerCharacterFixture {
 protected:
     void SetUp() override {
         PlayerCharacterFixture::SetUp();
+        gun = nullptr;
+        player = nullptr;
         GameObject* panelObject = scene->CreateGameObject("Panel");
         panel = panelObject->AddComponent<BattleGunPanel>();
         slot = scene->CreateGameObject("Slot", &panelObject->transform())->AddComponent<BattleWeapon>();
@@ -47,6 +49,7 @@ protected:
         Item item;
         item.Type = ItemType::Pistol;
         item.SkinId = withGun ? 1 : 0;
+        gun = nullptr;  // a gun from an earlier start went with its scene
         if (withGun) {
             gun = scene->CreateGameObject("Gun", player->GunsRoot())->AddComponent<CountingWeapon>();
             gun->range = range;
@@ -170,6 +173,17 @@ TEST_F(PlayerCombatTest, OutOfRangeBehindAWallOrFarAwayTheCircleShowsWhatTheSear
         if (gun) EXPECT_TRUE(gun->requests.empty());
         EXPECT_FLOAT_EQ(panel->ActiveRange(), c.gun ? 10.0f : 0.0f);
     }
+}
+
+TEST_F(PlayerCombatTest, SlotsBeyondTheInventorysFourAreIgnored) {
+    for (int i = 0; i < 4; ++i)
+        panel->_battleWeapon.emplace_back(scene->CreateGameObject("Slot", &panel->transform())->AddComponent<BattleWeapon>());
+    Log::ClearCaptured();
+    panel->Init(nullptr);
+    EXPECT_EQ(panel->SlotCount(), 4);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+    panel->LoadEquip(nullptr);
+    EXPECT_EQ(panel->ActiveWeapon(), 0);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(ChestDropChancePrices, MoneyDiamondsAndTheAdByLevel) {
 TEST(ChestDropChancePrices, CountdownText) {
     const std::pair<double, const char*> cases[] = {
         {3600.0, "01h 00m"}, {3599.9, "59m 59s"}, {1805.0, "30m 05s"}, {59.0, "00m 59s"}, {0.0, "00h 00m"}, {-5.0, "00h 00m"}};
-    for (auto [seconds, text] : cases) EXPECT_EQ(ChestDropChance::CountdownText(TimeSpan(seconds)), text) << seconds;
+    for (auto [seconds, text] : cases) EXPECT_EQ(ChestDropChance::CountdownText(TimeSpan::FromSeconds(seconds)), text) << seconds;
 }
 
 namespace {
