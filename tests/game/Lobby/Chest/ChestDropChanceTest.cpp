@@ -100,8 +100,10 @@ TEST_F(ChestDropChanceTest, AFreshSaveBuysTheFirstLevelAndWaitsForIt) {
     GetBank().AddCurrency(CurrencyType::Money, 1);
     EXPECT_TRUE(BadgeShown());
 
+    const size_t otherTimers = GlobalTimerTick::Instance->TimerCount();
     const DateTime start = Now();
     ASSERT_TRUE(m.UpgradeProbabilityLevel());
+    EXPECT_EQ(GlobalTimerTick::Instance->TimerCount(), otherTimers + 1);
     EXPECT_EQ(GetBank().Money(), 0);
     EXPECT_FALSE(m.Interactable());
     EXPECT_FALSE(BadgeShown());
@@ -131,7 +133,7 @@ TEST_F(ChestDropChanceTest, AFreshSaveBuysTheFirstLevelAndWaitsForIt) {
         if (r.name == "chest_dropChance_lvl") EXPECT_FALSE(r.flush);
     Seconds(5);
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(GlobalTimerTick::Instance->TimerCount(), size_t(0)) << "the countdown left the tick";
+    EXPECT_EQ(GlobalTimerTick::Instance->TimerCount(), otherTimers) << "the countdown left the tick";
 }
 
 TEST_F(ChestDropChanceTest, TwoAdsFinishALevelThreeUpgrade) {
