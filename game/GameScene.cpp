@@ -17,6 +17,7 @@
 #include "GameplaySceneInstaller.h"
 #include "GlobalEventManager.h"
 #include "GlobalTimerTick.h"
+#include "Battle/Weapons/WeaponEffectTemplates.h"
 #include "Lobby/Inventory.h"
 #include "Lobby/InventoryCell.h"
 #include "Lobby/SkinViewer.h"
@@ -29,6 +30,7 @@
 #include "Lobby/OfflineKeyGenerator.h"
 #include "Lobby/Shop.h"
 #include "LobbyController.h"
+#include "ObjectPooler.h"
 #include "Quests/QuestManager.h"
 #include "Rewards/AdViewer.h"
 #include "Rewards/BannerAdViewer.h"
@@ -135,6 +137,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     gm->_settings = Manager<Settings>(scene, m, "Settings");
     gm->_rewardedAdViewer = Manager<RewardedAdViewer>(scene, m, "RewardedAdViewer");
     gm->_bannerAdViewer = Manager<BannerAdViewer>(scene, m, "BannerAdViewer");
+    WeaponEffectTemplates::CreatePooler(scene, m, config.dataDir / "pools.json");
     auto* inventory = Manager<Inventory>(scene, m, "Inventory");
     InventoryCell* inventoryCells[ItemTypeCount] = {};
     {
@@ -249,4 +252,5 @@ void ResetGameStatics() {
     engine::Audio::Reset();
     BattleLevelManager::ResetForTests();
     BattleAnimators::ResetForTests();
+    ObjectPooler::instance.Reset();
 }
