@@ -77,7 +77,9 @@ void HandAnimated::Enable(glm::vec2 anchoredPosition, engine::Transform* parent)
         engine::Log::Error("HandAnimated.Enable: no target for \"{0}\".", gameObject().Path());
         return;
     }
-    transform().SetParent(parent, true);
+    // The anchored position below places the hand; a kept world position would only be taken
+    // back into it by the next layout pass and move the hand off its target.
+    transform().SetParent(parent, false);
     transform().SetLocalScale(glm::vec3(1.0f));
     if (auto* rect = GetComponent<engine::ui::RectTransform>()) rect->SetAnchoredPosition(anchoredPosition);
 }

@@ -69,6 +69,10 @@ TEST_F(FreeUpgradeTrainingTest, LiftsUpgradeThenPayAndEndsWithTheUpgradeHoweverI
         EXPECT_FALSE(IsTappable(Close));
         EXPECT_EQ(HandOn(Upgrade), nullptr);
         ASSERT_NE(HandOn(Pay), nullptr);
+        // On the button, not where the last layout had it.
+        glm::vec2 hand = HandOn(Pay)->GetComponent<engine::ui::RectTransform>()->ScreenCenter();
+        EXPECT_TRUE(Object(Pay)->GetComponent<engine::ui::RectTransform>()->ContainsScreenPoint(hand))
+            << hand.x << ", " << hand.y;
 
         const int events = TutorialEvents();
         if (end == End::Waiting) {
