@@ -75,33 +75,32 @@ int RunWindowed(GameHost& host) {
     // A script drives the frames itself; the window only shows them (and the screenshots are real).
     if (!o.automationScript.empty() && !gallery) {
         AutomationDriver driver(host, std::cout);
-        // GAME_FRAME_TIMING: each frame the script advances is timed from the end of one
-        // before-frame hook to the next (step and draw, finished), so the figure is good for a
-        // "frames N" command; other commands in between add their own time to a frame.
-        const bool timingScript = std::getenv("GAME_FRAME_TIMING") != nullptr;
-        double scriptSeconds = 0.0;
-        int scriptFrames = 0, stepped = 0;
-        std::chrono::steady_clock::time_point frameStart;
         // The previous frame is shown just before the next one is drawn, so a screenshot taken
         // between the two still reads the frame the script last advanced.
         bool drawn = false;
+        // GAME_FRAME_TIMING: each scripted frame from its step to its finished drawing (the script's
+        // commands between frames count too; the first ten frames are left out).
+        const bool timing = std::getenv("GAME_FRAME_TIMING") != nullptr;
+        double seconds = 0.0;
+        int frames = 0, timed = 0;
+        auto start = std::chrono::steady_clock::now();
         driver.SetBeforeFrame([&] {
-            if (timingScript && drawn) {
+            if (drawn && timing) {
                 gl->Finish();
-                if (++stepped > 10) {
-                    scriptSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
-                    ++scriptFrames;
+                if (++frames > 10) {
+                    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                    ++timed;
                 }
             }
             if (drawn) window.Swap();
             drawn = true;
             if (!window.PollEvents(scene, callbacks) || quit) engine::Application::Quit();
-            frameStart = std::chrono::steady_clock::now();
+            start = std::chrono::steady_clock::now();
         });
         int code = driver.RunScript(o.automationScript);
-        if (timingScript && scriptFrames > 0)
-            engine::Log::Info("RunWindowed: {0} frames timed, {1:.3f} ms a frame on average (step and draw).", scriptFrames,
-                              scriptSeconds * 1000.0 / scriptFrames);
+        if (timing && timed > 0)
+            engine::Log::Info("RunWindowed: {0} frames timed, {1:.3f} ms a frame on average (step and draw).", timed,
+                              seconds * 1000.0 / timed);
         host.OnQuit();
         return code;
     }

@@ -139,15 +139,18 @@ static void BM_OpenShop(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenShop)->Unit(benchmark::kMillisecond);
 
-// One scroll event of the open shop, which culls every entry.
+// The shop's answer to one scroll event: every entry culled, between the list's two ends so
+// entries change state each time (the scroll view's own move is not counted).
 static void BM_ShopScrollCulling(benchmark::State& state) {
     Lobby lobby;
     lobby.GetShop().OnClickShopButton();
     engine::ui::ScrollView* scroll = lobby.GetShop()._scrollRect.Get();
     float position = 0.0f;
     for (auto _ : state) {
+        state.PauseTiming();
         position = position > 0.5f ? 0.0f : 1.0f;
         scroll->SetVerticalNormalizedPosition(position);
+        state.ResumeTiming();
         scroll->onValueChanged.Invoke({0.0f, position});
     }
 }

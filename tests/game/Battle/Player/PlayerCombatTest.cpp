@@ -49,7 +49,6 @@ protected:
         Item item;
         item.Type = ItemType::Pistol;
         item.SkinId = withGun ? 1 : 0;
-        gun = nullptr;  // a gun from an earlier start went with its scene
         if (withGun) {
             gun = scene->CreateGameObject("Gun", player->GunsRoot())->AddComponent<CountingWeapon>();
             gun->range = range;
