@@ -5,6 +5,7 @@
 #include "Audio/AudioManager.h"
 #include "Bank.h"
 #include "Quests/QuestManager.h"
+#include "engine/ui/Image.h"
 
 void QuestUI::SetWidgets(const Widgets& w) {
     _questName = w.questName;
@@ -27,7 +28,12 @@ void QuestUI::Init(std::shared_ptr<Quest> quest, Bank* bank) {
         s->SetValueWithoutNotify(float(std::clamp(q.currentAmount, 0, q.targetAmount)) / float(q.targetAmount));
     if (auto* t = _progressAmount.Get()) t->SetText(std::to_string(q.currentAmount) + "/" + std::to_string(q.targetAmount));
     if (auto* t = _reward.Get()) t->SetText(std::to_string(q.rewardAmount));
-    if (claim) claim->SetInteractable(q.CanClaim());
+    if (claim) {
+        claim->SetInteractable(q.CanClaim());
+        // Grey until the quest is done, so only a reward that can be taken looks like a button.
+        if (auto* image = claim->gameObject().GetComponent<engine::ui::Image>(); image && !q.CanClaim())
+            image->color = engine::Color(0.36f, 0.4f, 0.48f, 1.0f);
+    }
     if (auto* frame = _hideFrame.Get()) frame->SetActive(q.isCompleted && q.rewardAmount <= 0);
 }
 
