@@ -6,7 +6,11 @@
 #include "BattleController.h"
 #include "Battle/BattleLevelManager.h"
 #include "Battle/BattleScene.h"
+#include "Battle/CollectibleInventory.h"
+#include "Battle/LevelContent.h"
+#include "Battle/BattleGunPanel.h"
 #include "Battle/PlayerBattleObjects.h"
+#include "Range/AimCircle.h"
 #include "Battle/Player/PlayerController.h"
 #include "Battle/Weapons/BattleAnimators.h"
 #include "Battle/Player/TouchControls.h"
@@ -23,6 +27,7 @@
 #include "Lobby/SkinViewer.h"
 #include "Lobby/StatsUI.h"
 #include "Item/Item.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsLayers.h"
 #include <fstream>
@@ -62,13 +67,13 @@ namespace {
 std::vector<Item> LoadPlaceholders(const std::filesystem::path& dataDir) {
     std::vector<Item> items(static_cast<size_t>(ItemTypeCount));
     for (int t = 0; t < ItemTypeCount; ++t) items[size_t(t)].Type = ItemType(t);
-    std::ifstream in(dataDir / "inventory.json");
-    if (!in) {
-        engine::Log::Error("GameScene: {0} is missing; the cells start empty.", (dataDir / "inventory.json").string());
+    std::optional<nlohmann::json> read = engine::JsonReader::ReadFile(dataDir / "inventory.json");
+    if (!read) {
+        engine::Log::Error("GameScene: the cells start empty.");
         return items;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.contains("placeholders") || !doc["placeholders"].is_array()) {
+    nlohmann::json& doc = *read;
+    if (!doc.is_object() || !doc.contains("placeholders") || !doc["placeholders"].is_array()) {
         engine::Log::Error("GameScene: inventory.json has no list of placeholders; the cells start empty.");
         return items;
     }
@@ -93,9 +98,8 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     SaveManager::SetSaveDirectory(config.saveDir);
     GameSceneRefs refs;
     {
-        std::ifstream layers(config.dataDir / "physics_layers.json");
-        nlohmann::json table = layers ? nlohmann::json::parse(layers, nullptr, false) : nlohmann::json();
-        if (table.is_discarded() || !engine::PhysicsLayers::LoadFromJson(table))
+        std::optional<nlohmann::json> table = engine::JsonReader::ReadFile(config.dataDir / "physics_layers.json");
+        if (!table || !engine::PhysicsLayers::LoadFromJson(*table))
             engine::Log::Error("GameScene: physics_layers.json cannot be read; the default layers apply.");
     }
 
@@ -122,10 +126,8 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     gm->_rateUs = Manager<RateUs>(scene, m, "RateUs");
     gm->_cameraController = Manager<CameraController>(scene, m, "CameraController");
     {
-        std::ifstream in(config.dataDir / "cameras.json");
-        nlohmann::json cameras = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json::object();
-        if (cameras.is_discarded()) cameras = nlohmann::json::object();
-        gm->_cameraController->BuildRig(cameras);
+        std::optional<nlohmann::json> cameras = engine::JsonReader::ReadFile(config.dataDir / "cameras.json");
+        gm->_cameraController->BuildRig(cameras ? *cameras : nlohmann::json::object());
     }
     gm->_lobbyController = Manager<LobbyController>(scene, m, "LobbyController");
     gm->_battleController = Manager<BattleController>(scene, m, "BattleController");
@@ -158,14 +160,16 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
         gm->_lobbyController->_skinViewer = Manager<SkinViewer>(scene, inv, "SkinViewer");
     }
     auto* uiFactory = Manager<UIFactory>(scene, m, "UIFactory");
-    BattleScene::Build(scene, root, config.dataDir);
     auto* touch = Manager<TouchControls>(scene, m, "TouchControls");
 
     // The interface: canvases made from their templates and handed to the shell's managers.
     RegisterScreenTemplates(config.dataDir);
     GameCanvases canvases = BuildGameCanvases(scene, root);
     refs.canvases = canvases;
+    BattleScene::Build(scene, root, config.dataDir, canvases.battle, gm->_battleController, gm->_training);
     refs.player = PlayerBattleObjects::Build(scene, root, canvases.battle, touch, icons, config.dataDir);
+    gm->_battleController->_battleGunPanel = refs.player.gunPanel;
+    gm->_battleController->_aimCircle = refs.player.aimCircle;
     for (int t = 0; t < ItemTypeCount; ++t) {
         const InventoryCellWidgets& w = canvases.lobby.inventoryCells[size_t(t)];
         inventoryCells[t]->itemIcon = w.itemIcon;
@@ -230,8 +234,11 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     return refs;
 }
 
-void FlushSaveOnQuit() {
-    if (auto* save = SaveManager::instance.Get()) save->SaveData();
+bool FlushSaveOnQuit() {
+    auto* save = SaveManager::instance.Get();
+    if (!save) return true;
+    save->SaveData();
+    return !save->File().LastFlushFailed();
 }
 
 void ResetGameStatics() {
@@ -252,5 +259,7 @@ void ResetGameStatics() {
     engine::Audio::Reset();
     BattleLevelManager::ResetForTests();
     BattleAnimators::ResetForTests();
+    CollectibleInventory::Instance.Reset();
+    LevelContent::ResetForTests();
     ObjectPooler::instance.Reset();
 }

@@ -29,8 +29,10 @@ bool Parse(std::vector<std::string> args, AppOptions& o, std::string& error) {
 TEST(AppOptionsTest, ParsesTheOptionsAndRejectsBadOnesWithAReason) {
     AppOptions o;
     std::string error;
-    ASSERT_TRUE(Parse({"--headless", "--frames", "12", "--seed", "99", "--save-dir", "/tmp/x", "--screenshot", "a.png"}, o, error));
-    EXPECT_TRUE(o.headless);
+    ASSERT_TRUE(Parse({"--frames", "12", "--seed", "99", "--save-dir", "/tmp/x", "--screenshot", "a.png"}, o, error));
+    AppOptions headless;
+    ASSERT_TRUE(Parse({"--headless"}, headless, error));
+    EXPECT_TRUE(headless.headless);
     EXPECT_EQ(o.frames, 12);
     EXPECT_EQ(o.seed, 99u);
     EXPECT_EQ(o.saveDir, "/tmp/x");
@@ -43,7 +45,10 @@ TEST(AppOptionsTest, ParsesTheOptionsAndRejectsBadOnesWithAReason) {
                {{"--frames", "-3"}, "0 or more"},
                {{"--frames", "12x"}, "whole number"},
                {{"--seed", "abc"}, "whole number"},
-               {{"--fly"}, "unknown option"}};
+               {{"--fly"}, "unknown option"},
+               {{"--headless", "--screenshot", "a.png"}, "needs the window"},
+               {{"--automation", GAME_DATA_DIR}, "is a folder"},
+               {{"--automation", "/nonexistent/script.txt"}, "cannot be read"}};
     for (auto& c : bad) {
         AppOptions x;
         std::string e;
@@ -108,7 +113,7 @@ TEST_F(AutomationTest, AdvancesFramesDumpsTheTreeAndReadsSaveValues) {
     for (auto& root : answers[1])
         if (root["name"] == "Game") sawGame = root["activeInHierarchy"].get<bool>();
     EXPECT_TRUE(sawGame);
-    EXPECT_TRUE(answers[2]["value"].is_null());  // nothing stored yet on a fresh install
+    EXPECT_EQ(answers[2]["value"], 16);  // the first battle marks the release-to-shoot step at once
     EXPECT_TRUE(answers[3]["value"].is_null());
     EXPECT_TRUE(answers[4].contains("error"));
 }
@@ -157,7 +162,16 @@ TEST_F(AutomationTest, InterfaceCommandsAnswerBadInputWithAnErrorLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"tap Game/LobbyCanvas/NoSuchButton", "no object at"},
         {"tap", "needs an object path"},
-        {"hold Game/LobbyCanvas/BattleButton 0", "1 or more"},
+        {"hold Game/LobbyCanvas/BattleButton 0", "from 1 to 10000000"},
+        {"hold Game/LobbyCanvas/BattleButton 3x", "from 1 to 10000000"},
+        {"frames 3junk", "from 0 to 10000000"},
+        {"frames 1000000000x", "from 0 to 10000000"},
+        {"frames 10000001", "from 0 to 10000000"},
+        {"frames -1", "from 0 to 10000000"},
+        {"drag Game/LobbyCanvas/BattleButton 10px 0 5", "pixel delta"},
+        {"joystick 0.5 0 99999999999", "from 1 to 10000000"},
+        {"tap Game/\xc3\x28" "Canvas", "not valid UTF-8: tap Game/\\xc3(Canvas"},
+        {"\xff\xfe", "not valid UTF-8: \\xff\\xfe"},
         {"drag Game/LobbyCanvas/BattleButton 10 nan 5", "pixel delta"},
         {"joystick 2 0 10", "between -1 and 1"},
         {"joystick 0.5 0 10", "no active joystick"},  // the lobby has none
@@ -185,13 +199,11 @@ TEST_F(AutomationTest, JoystickHoldsTheStickForTheFramesAskedAndReleasesIt) {
     AutomationDriver driver(host, out);
     driver.Execute("frames 20");
     ASSERT_EQ(GameManager::GameMode, GameMode::Battle);
-    // The battle's controls area gets a stick (the battle screen's own arrives with the fight).
-    engine::GameObject* controls = host.Scene().Find("Game/BattleCanvas/Controls");
-    ASSERT_TRUE(controls);
-    auto* area = host.Scene().CreateGameObject("Stick", &controls->transform());
-    area->AddComponent<engine::ui::RectTransform>()->Place(glm::vec2(0.5f), {400, 400}, {0, 0});
-    area->AddComponent<engine::ui::Image>()->color = engine::Colors::Clear;
-    auto* stick = area->AddComponent<engine::ui::Joystick>();
+    // The battle's own stick: the tutorial's character plays at once, so its controls are on.
+    engine::GameObject* area = host.Scene().Find("Game/BattleCanvas/Controls/Joystick");
+    ASSERT_TRUE(area);
+    auto* stick = area->GetComponent<engine::ui::Joystick>();
+    ASSERT_TRUE(stick);
     driver.Execute("frames 1");
 
     int held = 0;
