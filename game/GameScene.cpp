@@ -24,6 +24,7 @@
 #include "Battle/Weapons/WeaponEffectTemplates.h"
 #include "Lobby/Inventory.h"
 #include "Lobby/InventoryCell.h"
+#include "Lobby/LobbyScene.h"
 #include "Lobby/SkinViewer.h"
 #include "Lobby/StatsUI.h"
 #include "Item/Item.h"
@@ -182,7 +183,6 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     uiFactory->SetCanvasParent(canvases.popups ? &canvases.popups->transform() : nullptr);
     uiFactory->SetPrefabs(LoadPopupPrefabs(config.dataDir));
     BuildLobbyEconomy(scene, config.dataDir, canvases, *gm);
-    gm->_lobbyController->_chestDropChance = BuildDropChanceButton(scene, canvases.lobby);
     gm->_settings->SetButton(canvases.lobby.settingsButton);
     gm->_settings->SetAudioCurve(Settings::LoadAudioCurve(config.dataDir / "settings.json"));
     if (engine::ui::Button* battleButton = canvases.lobby.battleButton) {
@@ -191,6 +191,12 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
             if (LobbyController* l = lobby.Get()) l->battleButton.Invoke();
         });
     }
+    {
+        LobbySceneParts lobbyParts{icons, inventory, gm->_lobbyController, gm->_audioManager, &refs.canvases, {}, config.dataDir};
+        for (int t = 0; t < ItemTypeCount; ++t) lobbyParts.cells[size_t(t)] = inventoryCells[t];
+        BuildLobbyScene(scene, root, lobbyParts);
+    }
+    BuildDropChanceButton(scene, canvases.lobby, gm->_lobbyController);
     engine::ui::EventSystem::Of(scene);
 
     installer->_saveManager = save;

@@ -1,6 +1,9 @@
 #include "UI/DropChanceScreens.h"
 
+#include "Lobby/Chest/Chest.h"
 #include "Lobby/Chest/ChestDropChance.h"
+#include "Lobby/Chest/ChestOpener.h"
+#include "LobbyController.h"
 #include "Training/DropChanceFreeUpgradeTraining.h"
 #include "Training/DropChanceTraining.h"
 #include "Training/HandAnimated.h"
@@ -117,7 +120,7 @@ void RegisterDropChanceTemplates(std::shared_ptr<const json> styles) {
     Scene::RegisterTemplate(HandAnimated::TemplateName, [styles](Scene& s, Transform* parent) { return BuildHand(s, parent, *styles); });
 }
 
-ChestDropChance* BuildDropChanceButton(Scene& scene, const LobbyCanvas& lobby) {
+ChestDropChance* BuildDropChanceButton(Scene& scene, const LobbyCanvas& lobby, LobbyController* lobbyController) {
     ui::Button* button = lobby.dropChanceButton;
     if (!button) {
         engine::Log::Error("BuildDropChanceButton: the lobby has no CHANCE button; the drop-chance upgrade is off.");
@@ -127,5 +130,14 @@ ChestDropChance* BuildDropChanceButton(Scene& scene, const LobbyCanvas& lobby) {
     auto* model = button->gameObject().AddComponent<ChestDropChance>();
     model->SetWidgets(button, lobby.dropChanceBadge, hand ? hand->GetComponent<HandAnimated>() : nullptr);
     if (hand) hand->SetActive(false);  // shown only by the hint
+    ChestOpener* opener = lobbyController ? lobbyController->_chestOpener.Get() : nullptr;
+    Chest* chest = opener ? opener->GetChest() : nullptr;
+    if (!chest) {
+        engine::Log::Error("BuildDropChanceButton: the lobby has no chest; the drop-chance upgrade stays at level 0.");
+        return model;
+    }
+    chest->_chestDropChance = model;
+    engine::Handle<Chest> chestHandle(chest);
+    model->chestLevelSource = [chestHandle] { return chestHandle ? chestHandle->Level() : 1; };
     return model;
 }

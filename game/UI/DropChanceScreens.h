@@ -11,9 +11,11 @@
 
 class ChestDropChance;
 class HandAnimated;
+class LobbyController;
 struct LobbyCanvas;
 
 void RegisterDropChanceTemplates(std::shared_ptr<const nlohmann::json> styles);
 
-// The drop-chance model on the lobby's CHANCE button, with its badge and a hidden hand.
-ChestDropChance* BuildDropChanceButton(engine::Scene& scene, const LobbyCanvas& lobby);
+// The drop-chance model on the lobby's CHANCE button, with its badge and a hidden hand, handed to
+// the lobby's chest, which initialises it and rolls with its thresholds.
+ChestDropChance* BuildDropChanceButton(engine::Scene& scene, const LobbyCanvas& lobby, LobbyController* lobbyController);
