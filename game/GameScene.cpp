@@ -6,6 +6,8 @@
 #include "BattleController.h"
 #include "Battle/BattleLevelManager.h"
 #include "Battle/BattleScene.h"
+#include "Battle/EnemyContent.h"
+#include "Battle/EnemyStatics.h"
 #include "Battle/CollectibleInventory.h"
 #include "Battle/LevelContent.h"
 #include "Battle/BattleGunPanel.h"
@@ -180,6 +182,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     bank->SetStatusBar(canvases.statusBar.statusBar);
     gm->_canvasSwitcher->SetCanvases(canvases.lobby.canvas, canvases.battle.canvas, canvases.shop.canvas,
                                      canvases.statusBar.canvas);
+    EnemyContent::Build(scene, root, config.dataDir, canvases.battle, icons);
     uiFactory->SetCanvasParent(canvases.popups ? &canvases.popups->transform() : nullptr);
     uiFactory->SetPrefabs(LoadPopupPrefabs(config.dataDir));
     BuildLobbyEconomy(scene, config.dataDir, canvases, *gm);
@@ -265,6 +268,7 @@ void ResetGameStatics() {
     engine::Audio::Reset();
     BattleLevelManager::ResetForTests();
     BattleAnimators::ResetForTests();
+    ResetEnemyStatics();
     CollectibleInventory::Instance.Reset();
     LevelContent::ResetForTests();
     ObjectPooler::instance.Reset();
