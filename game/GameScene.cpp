@@ -51,10 +51,12 @@
 #include "SharedData.h"
 #include "Training/Training.h"
 #include "UI/CanvasSwitcher.h"
+#include "UI/PeripheryScreens.h"
 #include "UI/RateUs.h"
 #include "UI/UIFactory.h"
 #include "UI/LobbyEconomyScreens.h"
 #include "UI/Screens.h"
+#include "UI/DropChanceScreens.h"
 #include "Vibration.h"
 #include "engine/audio/Audio.h"
 #include "Veskar/AdsManager.h"
@@ -185,6 +187,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     uiFactory->SetCanvasParent(canvases.popups ? &canvases.popups->transform() : nullptr);
     uiFactory->SetPrefabs(LoadPopupPrefabs(config.dataDir));
     BuildLobbyEconomy(scene, config.dataDir, canvases, *gm);
+    BuildPeriphery(scene, root, config.dataDir, canvases, *gm);
     gm->_settings->SetButton(canvases.lobby.settingsButton);
     gm->_settings->SetAudioCurve(Settings::LoadAudioCurve(config.dataDir / "settings.json"));
     if (engine::ui::Button* battleButton = canvases.lobby.battleButton) {
@@ -198,6 +201,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
         for (int t = 0; t < ItemTypeCount; ++t) lobbyParts.cells[size_t(t)] = inventoryCells[t];
         BuildLobbyScene(scene, root, lobbyParts);
     }
+    BuildDropChanceButton(scene, canvases.lobby, gm->_lobbyController);
     engine::ui::EventSystem::Of(scene);
 
     installer->_saveManager = save;
