@@ -26,7 +26,7 @@ events() {
 import json,sys
 for line in open(sys.argv[1]):
     e = json.loads(line); e.pop("time", None)
-    # level_finish's "time" is measured on the wall clock, not in game time.
+    # the "time" of level_finish is measured on the wall clock, not in game time.
     e["params"] = [x for x in e["params"] if not (e["name"] == "level_finish" and x["key"] == "time")]
     print(json.dumps(e, sort_keys=True))' "$1"
 }
