@@ -107,15 +107,18 @@ class Bot:
         self.stop(f"{what} did not appear within {seconds} s")
 
     def in_battle(self):
-        """The character and the current sub-area's exit elevator, from the tree."""
+        """The character and the current sub-area's exit elevator, while the joystick is up."""
         character = exit_ = None
+        joystick = False
         for path, node in active_nodes(self.g.send("tree")):
+            if path == "Game/BattleCanvas/Controls/Joystick":
+                joystick = True
             if path == "Game/Battle/Character" and "PlayerController" in node["components"]:
                 character = path
             if path.startswith("Game/Battle/Level/") and path.endswith("/ElevatorExit") \
                     and "Elevator" in node["components"]:
                 exit_ = path
-        return (character, exit_) if character and exit_ else None
+        return (character, exit_) if character and exit_ and joystick else None
 
     def end_popup(self):
         shown = self.g.tappable()
@@ -193,14 +196,27 @@ class Bot:
                 self.stop("no equip button within 10 s of opening the chest")
         return first(self.g.tappable(), "LobbyCanvas/BattleButton")
 
+    def start(self):
+        """A fresh install opens on the tutorial battle; a later save on the lobby."""
+        def either():
+            if self.in_battle():
+                return "battle"
+            button = first(self.g.tappable(), "LobbyCanvas/BattleButton")
+            return button
+        found = self.wait_for("the battle or the lobby's battle button", either, 20)
+        if found != "battle":
+            self.say("lobby: battle")
+            self.g.send(f"tap {found}")
+
     def run(self, battles):
         won = lost = 0
+        self.start()
         for i in range(battles):
             if self.play_battle():
                 won += 1
             else:
                 lost += 1
-                if i == 0:
+                if "tutorial" in self.where_am_i:
                     self.stop("the tutorial battle was lost")
             button = self.lobby()
             if i + 1 < battles:
