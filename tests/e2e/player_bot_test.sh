@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The player bot through the real executable, headless.
-#   player_bot_test.sh GAME fresh     the tutorial battle from a fresh install, won, twice alike
+#   player_bot_test.sh GAME fresh     the tutorial battle from a fresh install, won, and the chests
+#                                     its keys open, equipped; twice alike
 #   player_bot_test.sh GAME broken    a data folder without levels: the bot stops and says where
 set -euo pipefail
 game="$1"; mode="$2"
@@ -13,21 +14,22 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 play() { # DIR [bot args...]: a fresh install in DIR
   local dir="$1"; shift
   mkdir -p "$dir/save" "$dir/data"
-  XDG_DATA_HOME="$dir/data" python3 "$bot" "$game" --seed 7 --save-dir "$dir/save" --log "$dir/game.log" "$@"
+  # The device clock runs with the frames, so a seed replays the same game and the same save.
+  XDG_DATA_HOME="$dir/data" python3 "$bot" "$game" --seed 7 --clock 2026-01-05T12:00:00 \
+    --save-dir "$dir/save" --log "$dir/game.log" --report "$dir/report.json" "$@"
 }
 
 value() { # SAVE KEY
   python3 -c 'import json,sys; v=json.load(open(sys.argv[1]))["values"]; print(v[sys.argv[2]]["value"] if sys.argv[2] in v else "")' "$1" "$2"
 }
 
-# The analytics lines without their wall-clock time, one line each.
+
+# The analytics lines without the recorder's own wall-clock stamp, one line each.
 events() {
   python3 -c '
 import json,sys
 for line in open(sys.argv[1]):
     e = json.loads(line); e.pop("time", None)
-    # the "time" of level_finish is measured on the wall clock, not in game time.
-    e["params"] = [x for x in e["params"] if not (e["name"] == "level_finish" and x["key"] == "time")]
     print(json.dumps(e, sort_keys=True))' "$1"
 }
 
@@ -37,13 +39,26 @@ fresh)
   save="$work/a/save/save.json"
   progress="$(value "$save" trainingProgress)"
   (( (progress & 17) == 17 )) || fail "trainingProgress $progress lacks the tutorial's battle and release-to-shoot bits"
-  for key in keys money; do
-    v="$(value "$save" $key)"
-    [[ -n "$v" && "$v" -gt 0 ]] || fail "\"$key\" is '$v' after a won battle"
-  done
+  # The bank as the run paid it: the end panel's money and keys, less a key for each chest.
+  python3 - "$save" "$work/a/report.json" <<'PY' || exit 1
+import json, sys
+v = {k: x["value"] for k, x in json.load(open(sys.argv[1]))["values"].items()}
+r = json.load(open(sys.argv[2]))
+if r["chests"] < 1:
+    sys.exit(f"FAIL: no chest was opened: {r}")
+keys = r["paid"].get("keys", 0) - r["chests"]
+if v.get("keys") != keys:
+    sys.exit(f"FAIL: \"keys\" is {v.get('keys')}, the run paid {r['paid']} and opened {r['chests']} chests")
+money = r["paid"].get("money", 0)
+if money <= 0 or (v.get("money") != money if r["broken"] == 0 else v.get("money", 0) < money):
+    sys.exit(f"FAIL: \"money\" is {v.get('money')}, the run paid {r['paid']} and broke {r['broken']} items")
+# Each equipped item is stored under its type's key; the first chest's is the head.
+head = json.loads(v.get("Head", "{}"))
+if head.get("Level", 0) < 1 or head.get("Type") != 0:
+    sys.exit(f"FAIL: no item stored under \"Head\": {v.get('Head')}")
+PY
   log="$work/a/data/DungeonShooter/analytics_events.jsonl"
-  events "$log" > "$work/a/events"
-  python3 - "$work/a/events" <<'PY' || exit 1
+  python3 - "$log" <<'PY' || exit 1
 import json, sys
 names = []
 for line in open(sys.argv[1]):
@@ -62,8 +77,11 @@ if steps[:2] != ["ReleaseToShotTraining", "BattleTraining"]:
 PY
   # The same seed plays the same game.
   play "$work/b" --quiet || fail "the second run of the same seed did not finish"
+  events "$log" > "$work/a/events"
   events "$work/b/data/DungeonShooter/analytics_events.jsonl" > "$work/b/events"
   diff "$work/a/events" "$work/b/events" >&2 || fail "two runs of one seed wrote different analytics lines"
+  diff "$save" "$work/b/save/save.json" >&2 || fail "two runs of one seed wrote different saves"
+  diff "$work/a/report.json" "$work/b/report.json" >&2 || fail "two runs of one seed played differently"
   ;;
 broken)
   src="$(cd "$here/../../data" && pwd)"

@@ -68,6 +68,9 @@ class Game:
     def tappable(self):
         return [w["path"] for w in self.send("tappable")["tappable"]]
 
+    def rect(self, path):
+        return next((w["rect"] for w in self.send("tappable")["tappable"] if w["path"] == path), None)
+
     def where(self, path):
         return self.send(f"where {path}")["where"]
 
@@ -94,6 +97,10 @@ class Bot:
         self.g = game
         self.say = say
         self.where_am_i = "start-up"
+        self.items = 0
+        self.paid = {}
+        self.broken = 0
+        self.won = self.lost = 0
 
     def stop(self, why):
         raise BotStopped(f"at frame {self.g.frame}, {self.where_am_i}: {why}")
@@ -112,7 +119,7 @@ class Bot:
         joystick = False
         for path, node in active_nodes(self.g.send("tree")):
             if path == "Game/BattleCanvas/Controls/Joystick":
-                joystick = True
+                joystick = "engine::ui::Joystick" not in node.get("disabled", [])
             if path == "Game/Battle/Character" and "PlayerController" in node["components"]:
                 character = path
             if path.startswith("Game/Battle/Level/") and path.endswith("/ElevatorExit") \
@@ -122,8 +129,38 @@ class Bot:
 
     def end_popup(self):
         shown = self.g.tappable()
-        return first(shown, "PopupCanvas/Victory", "ClaimButton") or \
-            first(shown, "PopupCanvas/GameOver", "ClaimButton")
+        for panel in ("PopupCanvas/Victory", "PopupCanvas/GameOver"):
+            for button in ("ClaimButton", "ContinueButton"):
+                found = first(shown, panel, button)
+                if found:
+                    return found
+        return None
+
+    def balances(self):
+        """The saved balances; None for one not saved yet (a fresh install's bank defaults)."""
+        return {k: self.g.send(f"save {k}").get("value") for k in ("money", "keys")}
+
+    def claim(self, button):
+        """Press the end panel's button; the bank must pay what the panel shows."""
+        panel = button.split("/Buttons/")[0]
+        shown = {}
+        for path, node in active_nodes(self.g.send("tree")):
+            parts = path.split("/")
+            if path.startswith(panel + "/") and len(parts) > 2 and parts[-3] == "RewardIcons" \
+                    and parts[-1] == "Value":
+                shown[parts[-2].lower()] = int(self.g.send(f"text {path}")["text"] or 0)
+        before = self.balances()
+        self.tap(button)
+        self.g.send("frames 30")
+        after = self.balances()
+        for k in after:
+            if before[k] is None:
+                continue
+            if after[k] - before[k] != shown.get(k, 0):
+                self.stop(f"the end panel showed {shown} but the bank went from {before} to {after}")
+        self.say(f"claimed {shown}")
+        for k, v in shown.items():
+            self.paid[k] = self.paid.get(k, 0) + v
 
     def play_battle(self):
         self.where_am_i = "entering the battle"
@@ -138,7 +175,7 @@ class Bot:
             if popup:
                 won = "Victory" in popup
                 self.say(f"battle {'won' if won else 'lost'} at frame {self.g.frame}")
-                self.g.send(f"tap {popup}")
+                self.claim(popup)
                 return won
             now = self.in_battle()
             if not now:
@@ -168,33 +205,102 @@ class Bot:
             self.g.send("frames 50")
         self.stop(f"the battle did not end within {BATTLE_SECONDS} s")
 
-    def lobby(self):
-        self.where_am_i = "lobby"
-        shown = self.wait_for(
-            "the lobby's battle button",
-            lambda: (lambda s: s if first(s, "LobbyCanvas/BattleButton") else None)(self.g.tappable()), 20)
-        # A chest to open with the key the battle gave, then equip from the compare popup.
-        chest = next((p for p in shown if "Chest" in p and "LobbyCanvas" in p), None)
-        if chest:
-            self.where_am_i = f"lobby, chest {chest}"
-            self.say(self.where_am_i)
-            before = set(self.g.tappable())
-            self.g.send(f"tap {chest}")
+    def hand_target(self, nodes=None):
+        """What the tutorial's pointing hand shows: the tappable widget the hand sits on."""
+        nodes = nodes if nodes is not None else list(active_nodes(self.g.send("tree")))
+        hand = next((p for p, n in nodes if "HandAnimated" in n["components"]), None)
+        if not hand:
+            return None
+        shown = self.g.tappable()
+        path = hand
+        while "/" in path:
+            path = path.rsplit("/", 1)[0]
+            if path in shown:
+                return path
+        return None
+
+    def tap(self, path):
+        """Tap a widget once it has stopped moving (popups scale in); say whether it was hit."""
+        rect = self.g.rect(path)
+        for _ in range(30):
+            self.g.send("frames 5")
+            now = self.g.rect(path)
+            if now == rect:
+                break
+            rect = now
+        if rect is None:
+            self.stop(f"{path} went away before it could be tapped")
+        if not self.g.send(f"tap {path}").get("hit"):
+            self.stop(f"the tap on {path} did not reach it")
+
+    def compare_popup(self):
+        """Equip the new item when it is worth more than the worn one (or the slot is empty)."""
+        shown = self.g.tappable()
+        equip = first(shown, "CurrentGearCanvas", "EquipButton")
+        if not equip:
+            return False
+        drop = first(shown, "CurrentGearCanvas", "BreakButton")
+        power = ""
+        for path, node in active_nodes(self.g.send("tree")):
+            if path.endswith("Obtained/Power/Value"):
+                power = self.g.send(f"text {path}")["text"]
+        better = drop is None or not power.strip().startswith("-")
+        self.tap(equip if better else drop)
+        self.g.send("frames 30")
+        # Equipping over a better item, or breaking one, may ask first.
+        sure = first(self.g.tappable(), "Yes")
+        if sure:
+            self.tap(sure)
             self.g.send("frames 30")
-            if not any("PopupCanvas" in p for p in set(self.g.tappable()) - before):
-                self.say("the chest button opened nothing; no chest to open")
-                return first(self.g.tappable(), "LobbyCanvas/BattleButton")
-            for _ in range(20):
-                self.g.send("frames 30")
-                equip = first(self.g.tappable(), "Equip")
-                if equip:
-                    self.g.send(f"tap {equip}")
+        self.items += 1
+        self.broken += 0 if better else 1
+        self.say(f"chest {self.items}: {'equipped' if better else 'broken'}"
+                 f"{' (' + power.strip() + ')' if power.strip() else ''}, "
+                 f"keys left {self.g.send('save keys').get('value')}")
+        return True
+
+    def open_chest(self, chest):
+        self.tap(chest)
+        # The loot box plays, then the compare popup shows the new item.
+        self.wait_for("the compare popup's equip button after opening a chest",
+                      lambda: first(self.g.tappable(), "CurrentGearCanvas", "EquipButton"), 10)
+        self.compare_popup()
+
+    def lobby(self):
+        """Plays the lobby until its battle button is the next thing to press; returns that button."""
+        self.where_am_i = "lobby"
+        battle = "Game/LobbyCanvas/BattleButton"
+        self.wait_for("the lobby", lambda: battle in self.g.tappable() or self.hand_target(), 20)
+        for _ in range(300):
+            self.g.send("frames 10")
+            hand = self.hand_target()
+            if hand:
+                # A tutorial step: press what the hand shows.
+                self.where_am_i = f"lobby tutorial, the hand on {hand}"
+                if hand == battle:
+                    self.say("tutorial: the hand shows the battle button")
+                    return hand
+                if hand.endswith("ChestButton"):
+                    self.open_chest(hand)
+                else:
+                    self.say(f"tutorial: tap {hand}")
+                    self.tap(hand)
                     self.g.send("frames 30")
-                    self.say("equipped")
-                    break
-            else:
-                self.stop("no equip button within 10 s of opening the chest")
-        return first(self.g.tappable(), "LobbyCanvas/BattleButton")
+                continue
+            self.where_am_i = "lobby"
+            if self.compare_popup():
+                continue
+            shown = self.g.tappable()
+            if battle not in shown:
+                # Something is in front of the lobby (an animation, a popup): let it play.
+                continue
+            chest = first(shown, "LobbyCanvas/ChestButton")
+            if chest and (self.g.send("save keys").get("value") or 0) > 0:
+                self.where_am_i = "lobby, opening a chest"
+                self.open_chest(chest)
+                continue
+            return battle
+        self.stop("the lobby never came back to its battle button")
 
     def start(self):
         """A fresh install opens on the tutorial battle; a later save on the lobby."""
@@ -206,24 +312,22 @@ class Bot:
         found = self.wait_for("the battle or the lobby's battle button", either, 20)
         if found != "battle":
             self.say("lobby: battle")
-            self.g.send(f"tap {found}")
+            self.tap(found)
 
     def run(self, battles):
-        won = lost = 0
         self.start()
         for i in range(battles):
             if self.play_battle():
-                won += 1
+                self.won += 1
             else:
-                lost += 1
+                self.lost += 1
                 if "tutorial" in self.where_am_i:
                     self.stop("the tutorial battle was lost")
             button = self.lobby()
             if i + 1 < battles:
                 if not button:
                     self.stop("no battle button")
-                self.g.send(f"tap {button}")
-        return won, lost
+                self.tap(button)
 
 
 def main():
@@ -233,29 +337,47 @@ def main():
     ap.add_argument("--save-dir")
     ap.add_argument("--data-dir")
     ap.add_argument("--battles", type=int, default=1)
+    ap.add_argument("--clock", help="start the device clock at this YYYY-MM-DDTHH:MM:SS and run it "
+                                    "with the frames, so that a seed replays exactly")
     ap.add_argument("--log", help="the game's standard error goes here")
     ap.add_argument("--quiet", action="store_true")
+    ap.add_argument("--report", help="write what the run did here as JSON (also when it stopped)")
     args = ap.parse_args()
     argv = [args.game, "--headless", "--seed", str(args.seed), "--automation", "-"]
     if args.save_dir:
         argv += ["--save-dir", args.save_dir]
     if args.data_dir:
         argv += ["--data-dir", args.data_dir]
+    if args.clock:
+        argv += ["--clock", args.clock]
     log = open(args.log, "w") if args.log else None
     say = (lambda m: None) if args.quiet else (lambda m: print(f"bot: {m}", flush=True))
     game = Game(argv, log)
+    bot = Bot(game, say)
+    report = {"seed": args.seed}
+
+    def write_report(**more):
+        report.update(won=bot.won, lost=bot.lost, chests=bot.items, broken=bot.broken,
+                      paid=bot.paid, frames=game.frame, **more)
+        if args.report:
+            with open(args.report, "w") as f:
+                json.dump(report, f)
+
     try:
-        won, lost = Bot(game, say).run(args.battles)
+        bot.run(args.battles)
     except BotStopped as e:
         print(f"bot stopped {e}", file=sys.stderr)
+        write_report(stopped=str(e))
         game.kill()
         return 1
     except (json.JSONDecodeError, OSError) as e:
         print(f"bot: the game answered badly: {e}", file=sys.stderr)
+        write_report(stopped=f"bad answer: {e}")
         game.kill()
         return 2
     rc = game.quit()
-    print(f"bot: done, seed {args.seed}: {won} won, {lost} lost, game exit {rc}", flush=True)
+    write_report(exit=rc)
+    print(f"bot: done, seed {args.seed}: {bot.won} won, {bot.lost} lost, game exit {rc}", flush=True)
     return 0 if rc == 0 else 2
 
 
