@@ -39,7 +39,7 @@ fresh)
   save="$work/a/save/save.json"
   progress="$(value "$save" trainingProgress)"
   (( (progress & 17) == 17 )) || fail "trainingProgress $progress lacks the tutorial's battle and release-to-shoot bits"
-  # The bank as the run paid it: the end panel's money and keys, less a key for each chest.
+  # The bank as the run paid it: the end panel's and the claimed money and keys, less a key a chest.
   python3 - "$save" "$work/a/report.json" <<'PY' || exit 1
 import json, sys
 v = {k: x["value"] for k, x in json.load(open(sys.argv[1]))["values"].items()}

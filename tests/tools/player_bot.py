@@ -15,12 +15,49 @@ saying where and why when it could not go on, 2 when the game itself failed.
 import argparse
 import json
 import math
+import os
+import shutil
 import subprocess
 import sys
+import tempfile
 
 FPS = 60
 STUCK_SECONDS = 30
 BATTLE_SECONDS = 240
+# Keys pile up (offline keys, the shop); a visit opens this many chests and keeps the rest.
+CHESTS_PER_VISIT = 10
+
+
+# Commands that only look; a replay leaves them out.
+READ_ONLY = {"tree", "tappable", "where", "save", "text", "timing"}
+
+
+def replay_screenshot(argv, played, save_copy, out):
+    """Plays the same commands again in the window runner (offscreen) and photographs the end.
+
+    The seed and the running device clock make the window run the same game frame for frame."""
+    work = tempfile.mkdtemp(prefix="bot-replay-")
+    try:
+        save = os.path.join(work, "save")
+        shutil.copytree(save_copy, save)
+        window = [a for a in argv if a != "--headless"]
+        i = window.index("--save-dir") if "--save-dir" in window else None
+        if i is not None:
+            window[i + 1] = save
+        else:
+            window += ["--save-dir", save]
+        script = os.path.join(work, "script.txt")
+        with open(script, "w") as f:
+            f.write("\n".join(played + [f"screenshot {os.path.abspath(out)}", "quit"]) + "\n")
+        window[window.index("-")] = script
+        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", XDG_DATA_HOME=os.path.join(work, "data"))
+        subprocess.run(window, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=600)
+        return os.path.exists(out)
+    except (OSError, subprocess.SubprocessError):
+        return False
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 class BotStopped(Exception):
@@ -33,8 +70,11 @@ class Game:
                                      stderr=subprocess.DEVNULL if log is None else log,
                                      text=True, bufsize=1)
         self.frame = 0
+        self.played = []  # the commands that change the game, for a replay
 
     def send(self, command):
+        if command.split(" ", 1)[0] not in READ_ONLY:
+            self.played.append(command)
         try:
             self.proc.stdin.write(command + "\n")
             self.proc.stdin.flush()
@@ -64,6 +104,17 @@ class Game:
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+
+    def rss_mb(self):
+        """The game's resident memory in MB (0 where /proc cannot tell)."""
+        try:
+            with open(f"/proc/{self.proc.pid}/status") as f:
+                for line in f:
+                    if line.startswith("VmRSS:"):
+                        return round(int(line.split()[1]) / 1024, 1)
+        except OSError:
+            pass
+        return 0
 
     def tappable(self):
         return [w["path"] for w in self.send("tappable")["tappable"]]
@@ -99,6 +150,11 @@ class Bot:
         self.where_am_i = "start-up"
         self.items = 0
         self.paid = {}
+        self.loaded = None
+        self.rss_start = 0
+        self.bosses = 0
+        self.on_started = lambda: None
+        self.claimed = {}
         self.broken = 0
         self.won = self.lost = 0
 
@@ -266,11 +322,55 @@ class Bot:
                       lambda: first(self.g.tappable(), "CurrentGearCanvas", "EquipButton"), 10)
         self.compare_popup()
 
+    def claim_in(self, opener, popup, claim_fragments, close):
+        """Open a lobby panel, press every claim button it offers, close it; the count pressed."""
+        shown = self.g.tappable()
+        if not any(popup in p for p in shown):
+            if opener not in shown:
+                return 0
+            self.tap(opener)
+            self.g.send("frames 30")
+        pressed = 0
+        for _ in range(10):
+            button = first(self.g.tappable(), popup, *claim_fragments)
+            if not button:
+                break
+            self.tap(button)
+            self.g.send("frames 30")
+            pressed += 1
+        closer = first(self.g.tappable(), popup, close)
+        if closer:
+            self.tap(closer)
+            self.g.send("frames 30")
+        return pressed
+
+    def claims(self):
+        """What waits to be claimed: offline keys, finished daily quests, free shop sections."""
+        for name, opener, popup, fragments, close in (
+                ("offline keys", "Game/LobbyCanvas/OfflineKeysButton", "OfflineKeysPopup",
+                 ("CanClaim/ClaimButton",), "CloseButton"),
+                ("daily quest", "Game/LobbyCanvas/DailyQuestButton", "DailyQuestPopup",
+                 ("ClaimButton",), "CloseButton"),
+                ("free shop section", "Game/LobbyCanvas/ShopButton", "ShopCanvas",
+                 ("Free/ClaimButton",), "ShopCanvas/CloseButton")):
+            self.where_am_i = f"lobby, claiming {name}s"
+            before = self.balances()
+            n = self.claim_in(opener, popup, fragments, close)
+            if n:
+                after = self.balances()
+                self.claimed[name] = self.claimed.get(name, 0) + n
+                for k in after:
+                    if after[k] is not None:
+                        self.paid[k] = self.paid.get(k, 0) + after[k] - (before[k] or 0)
+                self.say(f"claimed {n} {name}{'s' if n > 1 else ''}: {before} -> {after}")
+
     def lobby(self):
         """Plays the lobby until its battle button is the next thing to press; returns that button."""
         self.where_am_i = "lobby"
         battle = "Game/LobbyCanvas/BattleButton"
         self.wait_for("the lobby", lambda: battle in self.g.tappable() or self.hand_target(), 20)
+        claimed = False
+        opened = 0
         for _ in range(300):
             self.g.send("frames 10")
             hand = self.hand_target()
@@ -291,11 +391,22 @@ class Bot:
             if self.compare_popup():
                 continue
             shown = self.g.tappable()
+            if not claimed and (battle in shown or first(shown, "OfflineKeysPopup")):
+                # The lobby's one-second tick counts the keys earned while the game was closed.
+                self.g.send("frames 90")
+                claimed = True
+                self.claims()
+                continue
             if battle not in shown:
-                # Something is in front of the lobby (an animation, a popup): let it play.
+                # Something is in front of the lobby: a popup to close, or an animation playing.
+                closer = first(shown, "PopupCanvas/", "CloseButton")
+                if closer:
+                    self.say(f"lobby: closing {closer}")
+                    self.tap(closer)
                 continue
             chest = first(shown, "LobbyCanvas/ChestButton")
-            if chest and (self.g.send("save keys").get("value") or 0) > 0:
+            if chest and opened < CHESTS_PER_VISIT and (self.g.send("save keys").get("value") or 0) > 0:
+                opened += 1
                 self.where_am_i = "lobby, opening a chest"
                 self.open_chest(chest)
                 continue
@@ -307,12 +418,16 @@ class Bot:
         def either():
             if self.in_battle():
                 return "battle"
-            button = first(self.g.tappable(), "LobbyCanvas/BattleButton")
-            return button
-        found = self.wait_for("the battle or the lobby's battle button", either, 20)
-        if found != "battle":
-            self.say("lobby: battle")
-            self.tap(found)
+            if first(self.g.tappable(), "LobbyCanvas/BattleButton") or self.hand_target():
+                return "lobby"
+            return None
+        found = self.wait_for("the battle or the lobby", either, 20)
+        self.loaded = {k: self.g.send(f"save {k}").get("value")
+                       for k in ("money", "keys", "premium", "world", "areaIndex", "trainingProgress")}
+        self.rss_start = self.g.rss_mb()
+        self.on_started()
+        if found == "lobby":
+            self.tap(self.lobby())
 
     def run(self, battles):
         self.start()
@@ -342,7 +457,14 @@ def main():
     ap.add_argument("--log", help="the game's standard error goes here")
     ap.add_argument("--quiet", action="store_true")
     ap.add_argument("--report", help="write what the run did here as JSON (also when it stopped)")
+    ap.add_argument("--stop-screenshot", metavar="PNG",
+                    help="when the bot stops, replay the run in the window runner (offscreen) "
+                         "and write its last frame here; needs --save-dir")
     args = ap.parse_args()
+    save_copy = None
+    if args.stop_screenshot and args.save_dir:
+        save_copy = tempfile.mkdtemp(prefix="bot-save-")
+        shutil.copytree(args.save_dir, save_copy, dirs_exist_ok=True)
     argv = [args.game, "--headless", "--seed", str(args.seed), "--automation", "-"]
     if args.save_dir:
         argv += ["--save-dir", args.save_dir]
@@ -357,26 +479,36 @@ def main():
     report = {"seed": args.seed}
 
     def write_report(**more):
-        report.update(won=bot.won, lost=bot.lost, chests=bot.items, broken=bot.broken,
-                      paid=bot.paid, frames=game.frame, **more)
+        report.update(won=bot.won, lost=bot.lost, bosses=bot.bosses, chests=bot.items,
+                      broken=bot.broken, paid=bot.paid, claimed=bot.claimed, frames=game.frame,
+                      loaded=bot.loaded, rss_start=bot.rss_start, **more)
         if args.report:
             with open(args.report, "w") as f:
                 json.dump(report, f)
 
+    # Written once the game has loaded its save too, so a run killed midway still tells it.
+    bot.on_started = write_report
     try:
         bot.run(args.battles)
     except BotStopped as e:
         print(f"bot stopped {e}", file=sys.stderr)
         write_report(stopped=str(e))
         game.kill()
+        if save_copy:
+            if replay_screenshot(argv, game.played, save_copy, args.stop_screenshot):
+                print(f"bot: the screen where it stopped: {args.stop_screenshot}", file=sys.stderr)
+            else:
+                print("bot: no screenshot: the window run could not replay it", file=sys.stderr)
+            shutil.rmtree(save_copy, ignore_errors=True)
         return 1
     except (json.JSONDecodeError, OSError) as e:
         print(f"bot: the game answered badly: {e}", file=sys.stderr)
         write_report(stopped=f"bad answer: {e}")
         game.kill()
         return 2
+    rss_end = game.rss_mb()
     rc = game.quit()
-    write_report(exit=rc)
+    write_report(exit=rc, rss_end=rss_end)
     print(f"bot: done, seed {args.seed}: {bot.won} won, {bot.lost} lost, game exit {rc}", flush=True)
     return 0 if rc == 0 else 2
 
