@@ -81,7 +81,8 @@ PY
   events "$work/b/data/DungeonShooter/analytics_events.jsonl" > "$work/b/events"
   diff "$work/a/events" "$work/b/events" >&2 || fail "two runs of one seed wrote different analytics lines"
   diff "$save" "$work/b/save/save.json" >&2 || fail "two runs of one seed wrote different saves"
-  diff "$work/a/report.json" "$work/b/report.json" >&2 || fail "two runs of one seed played differently"
+  played() { python3 -c 'import json,sys; r=json.load(open(sys.argv[1])); [r.pop(k) for k in ("rss_start","rss_end")]; print(json.dumps(r, sort_keys=True))' "$1"; }
+  diff <(played "$work/a/report.json") <(played "$work/b/report.json") >&2 || fail "two runs of one seed played differently"
   ;;
 broken)
   src="$(cd "$here/../../data" && pwd)"
