@@ -19,6 +19,7 @@
 #include "GameplaySceneInstaller.h"
 #include "GlobalEventManager.h"
 #include "GlobalTimerTick.h"
+#include "Battle/Weapons/WeaponEffectTemplates.h"
 #include "Lobby/Inventory.h"
 #include "Lobby/InventoryCell.h"
 #include "Lobby/SkinViewer.h"
@@ -31,6 +32,7 @@
 #include "Lobby/OfflineKeyGenerator.h"
 #include "Lobby/Shop.h"
 #include "LobbyController.h"
+#include "ObjectPooler.h"
 #include "Quests/QuestManager.h"
 #include "Rewards/AdViewer.h"
 #include "Rewards/BannerAdViewer.h"
@@ -135,6 +137,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     gm->_settings = Manager<Settings>(scene, m, "Settings");
     gm->_rewardedAdViewer = Manager<RewardedAdViewer>(scene, m, "RewardedAdViewer");
     gm->_bannerAdViewer = Manager<BannerAdViewer>(scene, m, "BannerAdViewer");
+    WeaponEffectTemplates::CreatePooler(scene, m, config.dataDir / "pools.json");
     auto* inventory = Manager<Inventory>(scene, m, "Inventory");
     InventoryCell* inventoryCells[ItemTypeCount] = {};
     {
@@ -248,4 +251,5 @@ void ResetGameStatics() {
     BattleLevelManager::ResetForTests();
     BattleAnimators::ResetForTests();
     ResetEnemyStatics();
+    ObjectPooler::instance.Reset();
 }

@@ -173,3 +173,8 @@ glm::vec3 Weapon::GetRandomBulletSpread(const glm::vec3& targetPoint, float maxS
     const float r = engine::Random::Range(0.0f, maxSpreadAngle);
     return {targetPoint.x + r * std::cos(theta), targetPoint.y, targetPoint.z + r * std::sin(theta)};
 }
+
+void Weapon::CancelAttack() {
+    _disposable.Clear();
+    isStartedAttack = false;
+}

@@ -78,6 +78,9 @@ public:
     virtual void Reload();
     virtual bool NeedReload();
     virtual glm::vec3 GetRandomBulletSpread(const glm::vec3& targetPoint, float maxSpreadAngle);
+    // Ends the attack under way: its pending hit and end never come. Holders call it when they die
+    // or stop for good, so that nothing fires from a dead hand.
+    virtual void CancelAttack();
 
     bool IsPlayerOwner = false;
     bool IsCanShooting = false;

@@ -10,7 +10,10 @@
 
 #include "Battle/Bullets/Bullet.h"
 #include "Battle/Bullets/BulletFactory.h"
+#include "Battle/Bullets/AreaBulletTemplates.h"
 #include "Battle/Weapons/Weapon.h"
+#include "Battle/Weapons/WeaponEffectTemplates.h"
+#include "Battle/Weapons/WeaponKindBuilder.h"
 #include "Battle/Weapons/WeaponData.h"
 #include "ScriptableObject/WeaponPrefabs.h"
 #include "engine/core/Log.h"
@@ -84,17 +87,20 @@ struct WeaponSpec {
     std::string bullet = "Bullet/Player";
     glm::vec3 muzzle{0.0f, 0.0f, 0.3f};
     engine::MeshRef mesh;
+    // The template's kind and its fields; null for a plain model.
+    std::shared_ptr<const WeaponKindBuilder::Settings> kind;
 };
 
 GameObject* BuildWeapon(Scene& scene, Transform* parent, const std::string& templateName, const WeaponSpec& spec) {
     const std::string shortName = templateName.substr(templateName.find('/') + 1);
     GameObject* root = scene.CreateGameObject(shortName, parent);
     GameObject* model = scene.CreateGameObject("Model", &root->transform());
-    model->AddComponent<engine::MeshRenderer>()->SetMesh(spec.mesh);
+    if (spec.mesh) model->AddComponent<engine::MeshRenderer>()->SetMesh(spec.mesh);
     GameObject* spawn = scene.CreateGameObject("BulletSpawn", &root->transform());
     spawn->transform().SetLocalPosition(spec.muzzle);
     root->AddComponent<BulletFactory>()->_bulletPrefab = spec.bullet;
-    auto* weapon = root->AddComponent<Weapon>();
+    Weapon* weapon = spec.kind ? WeaponKindBuilder::AddKind(scene, {root, model, &spawn->transform()}, *spec.kind)
+                               : root->AddComponent<Weapon>();
     weapon->_bulletSpawn = &spawn->transform();
     weapon->_weaponData = spec.data;
     weapon->_layerAnimation = spec.layer;
@@ -173,6 +179,12 @@ std::map<std::string, std::shared_ptr<WeaponData>> WeaponTemplates::Register(con
             engine::Log::Error("WeaponTemplates: {0}: \"models\" is not an object.", source);
         }
     }
+    auto curves = std::make_shared<const std::map<std::string, engine::AnimationCurve>>(
+        WeaponKindBuilder::LoadCurves(doc.contains("curves") ? doc["curves"] : json(), source));
+    std::map<std::string, std::string> projectiles =
+        AreaBulletTemplates::Register(doc.contains("areaBullets") ? doc["areaBullets"] : json(), source);
+    projectiles["Bullet/Player"] = projectiles["Bullet/Enemy"] = "Bullet";
+    WeaponEffectTemplates::Register();
     const json looks = doc.contains("looks") && doc["looks"].is_object() ? doc["looks"] : json::object();
 
     std::set<std::string> registered;
@@ -206,8 +218,12 @@ std::map<std::string, std::shared_ptr<WeaponData>> WeaponTemplates::Register(con
         if (t.contains("bullet") && t["bullet"].is_string()) spec.bullet = t["bullet"].get<std::string>();
         if (t.contains("muzzle")) spec.muzzle = Vec3(t["muzzle"]).value_or(spec.muzzle);
         const std::string lookName = t.contains("look") && t["look"].is_string() ? t["look"].get<std::string>() : "";
-        spec.mesh = ComposeLook(templateName, looks.contains(lookName) ? looks[lookName] : json(),
+        // A look of null is no model at all (fists).
+        if (!(t.contains("look") && t["look"].is_null()))
+            spec.mesh = ComposeLook(templateName, looks.contains(lookName) ? looks[lookName] : json(),
                                 t.contains("tints") ? t["tints"] : json(), source);
+        spec.kind = std::make_shared<const WeaponKindBuilder::Settings>(
+            WeaponKindBuilder::Parse(t, templateName, source, *curves, spec.bullet, projectiles));
         Scene::RegisterTemplate(templateName, [templateName, spec](Scene& s, Transform* parent) {
             return BuildWeapon(s, parent, templateName, spec);
         });

@@ -34,11 +34,13 @@ protected:
 TEST_F(WeaponContentTest, EveryModelHasFiveRaritiesAndEveryNamedTemplateIsAWeapon) {
     auto models = WeaponTemplates::Register(GAME_DATA_DIR);
     EXPECT_FALSE(Log::Contains(LogLevel::Error, ""));
-    ASSERT_EQ(models.size(), 4u);
+    ASSERT_EQ(models.size(), 14u);
     for (auto& [name, data] : models) {
         SCOPED_TRACE(name);
-        ASSERT_EQ(data->rarityCharacteristics.size(), 5u);
-        for (int r = 0; r < RarityCount; ++r) {
+        // Enemy weapons are always White; the player's models serve every rarity.
+        const bool enemy = name.rfind("enemy", 0) == 0;
+        ASSERT_EQ(data->rarityCharacteristics.size(), enemy ? 1u : 5u);
+        for (int r = 0; r < int(data->rarityCharacteristics.size()); ++r) {
             const auto& c = data->rarityCharacteristics[size_t(r)];
             EXPECT_EQ(c.rarity, Rarity(r));
             EXPECT_GT(c.maxAmmo, 0);
