@@ -29,7 +29,7 @@ GameObject* BattleScene::Build(engine::Scene& scene, engine::Transform* gameRoot
     BattleAnimators::Current = BattleAnimators::Load(dataDir.string());
     LevelContentData levels = LevelContent::Load(dataDir);
     if (training) training->areaData = levels.tutorial;
-    BattleEndPanel::RegisterStandInTemplates();
+    // (end panels are registered with the enemy content)
 
     GameObject* battle = scene.CreateGameObject("Battle", gameRoot);
     battle->SetActive(false);  // woken by the battle controller in battle mode

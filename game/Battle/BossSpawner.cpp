@@ -83,3 +83,5 @@ void BossSpawner::IncrementBoss() {
     if (SaveManager* save = SaveManager::instance.Get()) save->Boss(true, SharedData::BossIndex);
     GlobalEventManager::IncrementBoss();
 }
+
+BossHealthBar* BossSpawner::BossHealthBar() const { return _bossHealthBoss.Get(); }

@@ -4,6 +4,7 @@
 #include "ScriptableObject/Prefabs.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "UI/BossHealthBar.h"
 
 class BossHealthBar;
 class UIFactory;
@@ -20,7 +21,7 @@ public:
     engine::GameObject* CreateNewBoss(engine::Transform* spawnPosition, UIFactory* uiFactory);
     void IncrementBoss();
     // The current boss's health bar; null while there is none.
-    class BossHealthBar* BossHealthBar() const { return _bossHealthBoss.Get(); }
+    class BossHealthBar* BossHealthBar() const;
 
 private:
     engine::Handle<class BossHealthBar> _bossHealthBoss;

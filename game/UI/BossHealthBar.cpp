@@ -18,7 +18,7 @@ void BossHealthBar::StartAnimation() {
 }
 
 void BossHealthBar::SetFeatureTag(const std::string& text) {
-    if (engine::ui::Text* label = _featureText.Get()) label->text = text;
+    if (engine::ui::Text* label = _featureText.Get()) label->SetText(text);
 }
 
 void BossHealthBar::DestroyPopup() {
