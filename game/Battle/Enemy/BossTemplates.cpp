@@ -327,13 +327,13 @@ GameObject* BuildBar(engine::Scene& scene, Transform* parent, const nlohmann::js
     UIBuilder b(scene, styles);
     GameObject* root = b.Node(parent, "BossHealthBar", "BossBar/Root");
     auto* rect = UIBuilder::RectOf(root);
-    rect->Place({0.5f, 1.0f}, {440.0f, 84.0f}, {0.0f, -190.0f});
+    rect->Place({0.5f, 1.0f}, {440.0f, 84.0f}, {0.0f, -250.0f});  // under the header and the loot bar
     ui::Image* panel = b.Image(&root->transform(), "Panel", "BossBar/Panel", Color(0.08f, 0.08f, 0.12f, 0.8f));
     UIBuilder::RectOf(&panel->gameObject())->Stretch();
     panel->raycastTarget = false;
 
     GameObject* barObject = b.Node(&root->transform(), "HealthBar", "BossBar/Health");
-    UIBuilder::RectOf(barObject)->Place({0.5f, 1.0f}, {400.0f, 22.0f}, {-10.0f, -26.0f});
+    UIBuilder::RectOf(barObject)->Place({0.5f, 1.0f}, {330.0f, 22.0f}, {-45.0f, -26.0f});
     auto* bar = barObject->AddComponent<HealthBar>();
     auto slider = [&](const char* name, Transform* p, Color track, Color fillColor) {
         ui::Slider* sl = b.Slider(p, name, "BossBar/Slider");
@@ -359,12 +359,12 @@ GameObject* BuildBar(engine::Scene& scene, Transform* parent, const nlohmann::js
     bar->_valueTMP = name;
 
     ui::Text* tag = b.Label(&root->transform(), "FeatureTag", "BossBar/Tag", "", 18.0f);
-    UIBuilder::RectOf(&tag->gameObject())->Place({1.0f, 1.0f}, {80.0f, 22.0f}, {-36.0f, -26.0f});
+    UIBuilder::RectOf(&tag->gameObject())->Place({1.0f, 1.0f}, {90.0f, 22.0f}, {-50.0f, -26.0f});
     tag->bold = true;
     tag->color = Color(1.0f, 0.7f, 0.2f, 1.0f);
 
     ui::Slider* rage = slider("RageSlider", &root->transform(), Color(0.1f, 0.08f, 0.04f, 0.9f), Color(1.0f, 0.7f, 0.2f, 1.0f));
-    UIBuilder::RectOf(&rage->gameObject())->Place({0.5f, 1.0f}, {400.0f, 10.0f}, {-10.0f, -56.0f});
+    UIBuilder::RectOf(&rage->gameObject())->Place({0.5f, 1.0f}, {330.0f, 10.0f}, {-45.0f, -56.0f});
     rage->SetValue(0.0f);
 
     auto* popup = root->AddComponent<BossHealthBar>();
