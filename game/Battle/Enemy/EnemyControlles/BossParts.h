@@ -44,7 +44,13 @@ void Setup(Boss& boss, BossHealthBar* bar, const char* tag) {
     boss._bossName = names.GetRandomName();
     if (health) health->SetMaxValue(HealthCalculator::CalculateEnemyMaxHealth(boss._type), boss._bossName);
     if (RageMeter* rage = boss._rageMeter.Get()) rage->Init(bar ? bar->rageSlider.Get() : nullptr);
-    if (bar) bar->SetFeatureTag(tag);
+    if (bar) {
+        bar->SetFeatureTag(tag);
+        // Rage in amber, the teleport in violet.
+        if (engine::ui::Text* label = bar->_featureText.Get())
+            label->color = std::string(tag) == "TELEPORT" ? engine::Color(0.7f, 0.45f, 1.0f, 1.0f)
+                                                          : engine::Color(1.0f, 0.7f, 0.2f, 1.0f);
+    }
 }
 
 template <class Boss>
