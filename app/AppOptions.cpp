@@ -1,5 +1,9 @@
 #include "AppOptions.h"
 
+#include <filesystem>
+#include <fstream>
+#include "engine/core/DateTime.h"
+
 #include <charconv>
 #include <cstring>
 
@@ -18,6 +22,7 @@ const char* AppUsage() {
            "  --frames N          stop after N frames\n"
            "  --seed N            seed the random source\n"
            "  --save-dir DIR      keep the save file in DIR\n"
+           "  --clock DATE        start the device clock at YYYY-MM-DDTHH:MM:SS and run it with the frames\n"
            "  --data-dir DIR      read the game's data from DIR\n"
            "  --screenshot FILE   after the last frame, write a PNG of the window\n"
            "  --automation FILE   run automation commands from FILE (- for standard input)\n"
@@ -58,6 +63,14 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             const char* v = value("--save-dir");
             if (!v) return false;
             o.saveDir = v;
+        } else if (a == "--clock") {
+            const char* v = value("--clock");
+            if (!v) return false;
+            if (!engine::DateTime::Parse(std::string(v) + ".000")) {
+                error = "--clock needs a date and time as YYYY-MM-DDTHH:MM:SS, not \"" + std::string(v) + "\"";
+                return false;
+            }
+            o.clock = v;
         } else if (a == "--data-dir") {
             const char* v = value("--data-dir");
             if (!v) return false;
@@ -72,6 +85,23 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             o.automationScript = v;
         } else {
             error = "unknown option \"" + a + "\"";
+            return false;
+        }
+    }
+    // Refused here rather than found out after the run.
+    if (o.headless && !o.screenshotPath.empty()) {
+        error = "--screenshot needs the window: a --headless run draws nothing";
+        return false;
+    }
+    if (!o.automationScript.empty() && o.automationScript != "-") {
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.automationScript, ec)) {
+            error = "the automation script \"" + o.automationScript + "\" is a folder";
+            return false;
+        }
+        std::ifstream probe(o.automationScript);
+        if (!probe || !std::filesystem::is_regular_file(o.automationScript, ec)) {
+            error = "the automation script \"" + o.automationScript + "\" cannot be read";
             return false;
         }
     }

@@ -10,7 +10,9 @@ struct AppOptions {
     std::string saveDir;
     std::string dataDir;
     std::string screenshotPath;
-    std::string automationScript;  // a file, or "-" for standard input
+    std::string automationScript;
+    // --clock: the device clock starts here and runs with the frames ("YYYY-MM-DDTHH:MM:SS").
+    std::optional<std::string> clock;  // a file, or "-" for standard input
     float fixedDelta = 1.0f / 60.0f;
     bool help = false;
 };

@@ -74,45 +74,40 @@ int RunWindowed(GameHost& host) {
         gl->SetViewport(nw, nh);
     };
 
-    bool timing = std::getenv("GAME_FRAME_TIMING") != nullptr;
-    // The first frames compile shaders and upload textures; they are not what a frame costs.
-    const int warmupFrames = 10;
-    std::vector<double> frameMs;
-    auto reportTiming = [&] {
-        if (!timing || frameMs.empty()) return;
-        std::vector<double> sorted = frameMs;
-        std::sort(sorted.begin(), sorted.end());
-        double sum = 0.0;
-        for (double v : sorted) sum += v;
-        engine::Log::Info("RunWindowed: {0} frames timed, {1:.3f} ms a frame on average, median {2:.3f} ms, worst {3:.3f} ms (step and draw).",
-                          sorted.size(), sum / double(sorted.size()), sorted[sorted.size() / 2], sorted.back());
-    };
-
     // A script drives the frames itself; the window only shows them (and the screenshots are real).
     if (!o.automationScript.empty() && !gallery) {
         AutomationDriver driver(host, std::cout);
         // The previous frame is shown just before the next one is drawn, so a screenshot taken
         // between the two still reads the frame the script last advanced.
         bool drawn = false;
-        int scriptedFrames = 0;
-        auto frameStart = std::chrono::steady_clock::now();
+        // GAME_FRAME_TIMING: each scripted frame from its step to its finished drawing (the script's
+        // commands between frames count too; the first ten frames are left out).
+        const bool timing = std::getenv("GAME_FRAME_TIMING") != nullptr;
+        double seconds = 0.0;
+        int frames = 0, timed = 0;
+        std::vector<double> frameMs;
+        auto start = std::chrono::steady_clock::now();
         driver.SetBeforeFrame([&] {
-            if (drawn) {
-                if (timing) {
-                    // From one frame's start to the next: its step and its draw, finished.
-                    gl->Finish();
-                    auto now = std::chrono::steady_clock::now();
-                    if (++scriptedFrames > warmupFrames)
-                        frameMs.push_back(std::chrono::duration<double, std::milli>(now - frameStart).count());
+            if (drawn && timing) {
+                gl->Finish();
+                if (++frames > 10) {
+                    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                    seconds += s;
+                    frameMs.push_back(s * 1000.0);
+                    ++timed;
                 }
-                window.Swap();
             }
+            if (drawn) window.Swap();
             drawn = true;
             if (!window.PollEvents(scene, callbacks) || quit) engine::Application::Quit();
-            frameStart = std::chrono::steady_clock::now();
+            start = std::chrono::steady_clock::now();
         });
         int code = driver.RunScript(o.automationScript);
-        reportTiming();
+        if (timing && timed > 0) {
+            std::sort(frameMs.begin(), frameMs.end());
+            engine::Log::Info("RunWindowed: {0} frames timed, {1:.3f} ms a frame on average, median {2:.3f} ms, worst {3:.3f} ms (step and draw).",
+                              timed, seconds * 1000.0 / timed, frameMs[frameMs.size() / 2], frameMs.back());
+        }
         host.OnQuit();
         return code;
     }
@@ -131,6 +126,11 @@ int RunWindowed(GameHost& host) {
     };
 
     bool fixedRun = o.frames >= 0;
+    bool timing = std::getenv("GAME_FRAME_TIMING") != nullptr;
+    double renderSeconds = 0.0;
+    int timedFrames = 0;
+    // The first frames compile shaders and upload textures; they are not what a frame costs.
+    const int warmupFrames = 10;
     auto last = std::chrono::steady_clock::now();
     int code = 0;
     for (int frame = 0; !fixedRun || frame < o.frames; ++frame) {
@@ -146,8 +146,10 @@ int RunWindowed(GameHost& host) {
         if (timing) {
             // Wait for the GPU (llvmpipe: the CPU) to finish, so the figure is the whole frame.
             gl->Finish();
-            if (frame >= warmupFrames)
-                frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            if (frame >= warmupFrames) {
+                renderSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                ++timedFrames;
+            }
         }
         bool lastFrame = fixedRun && frame + 1 == o.frames;
         if (lastFrame && !o.screenshotPath.empty()) {
@@ -166,7 +168,9 @@ int RunWindowed(GameHost& host) {
         if (host.QuitRequested()) break;
         if (!fixedRun) window.Pace(engine::Application::TargetFrameRate() > 0 ? engine::Application::TargetFrameRate() : 60);
     }
-    reportTiming();
+    if (timing && timedFrames > 0)
+        engine::Log::Info("RunWindowed: {0} frames timed, {1:.3f} ms a frame on average (step and draw).", timedFrames,
+                          renderSeconds * 1000.0 / timedFrames);
     host.OnQuit();
     return code;
 }

@@ -38,7 +38,17 @@ struct StillControls : IPlayerControls {
     void Disable() override {}
 };
 
-// A character among 12 enemies within 25 units and six walls.
+// A gun of range 12 that fires nothing, so the search does its in-range work.
+struct BenchGun : Weapon {
+    void InitForPlayer(Transform*, Collider*, Rarity, float, AdditionalAttributes, ItemType) override {
+        characteristics.range = 12.0f;
+        characteristics.maxAmmo = 8;
+        _ammo.SetValue(8);
+    }
+    void Shooting(const glm::vec3&) override {}
+};
+
+// A character with its gun among 12 enemies within 25 units and six walls.
 struct Arena {
     std::unique_ptr<Scene> scene;
     StillControls controls;
@@ -75,6 +85,16 @@ struct Arena {
         GameObject* go = scene->Build([&](Scene& s, Transform* parent) { return PlayerCharacterTemplate::Build(s, parent, assets); });
         player = go->GetComponent<PlayerController>();
         player->Init(panel, nullptr, &controls, nullptr, nullptr);
+        auto* slot = scene->CreateGameObject("Slot", &panelObject->transform())->AddComponent<BattleWeapon>();
+        panel->_battleWeapon = {slot};
+        auto* gun = scene->CreateGameObject("Gun", player->GunsRoot())->AddComponent<BenchGun>();
+        gun->_layerAnimation = WeaponLayerAnimation::Handgun;
+        Item pistol;
+        pistol.Type = ItemType::Pistol;
+        pistol.SkinId = 1;
+        bool created = false;
+        slot->Create(pistol, gun, nullptr, 0.0f, {}, created);
+        panel->SelectWeapon(0);
         scene->Step(0.02f);
         player->StartedInstantly();
         scene->Step(0.02f);

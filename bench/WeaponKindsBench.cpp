@@ -88,7 +88,8 @@ struct Arena {
         if (!gateShut) const_cast<WeaponData::RarityCharacteristics&>(w->Characteristics()).fireRate = 0.0f;
         return w;
     }
-    // Launches what was asked for and puts every projectile back, so pools never grow.
+    // Launches what was asked for and puts every projectile back, so pools never grow. Callers
+    // settle before the magazine runs dry: a reload would shut the weapon for seconds.
     void Settle(Weapon* w) {
         scene->Step(1.0f / 60.0f);
         for (const auto& h : w->GetBulletFactory()->CreatedBullets())
@@ -111,6 +112,8 @@ void Fire(benchmark::State& state, const char* name) {
     Arena a;
     Weapon* w = a.Make(name);
     int n = 0;
+    long long shots = 0;
+    w->OnShoot.AddListener([&shots] { ++shots; });
     for (auto _ : state) {
         w->Shooting(a.target);
         if (++n % Shots == 0) {
@@ -119,11 +122,12 @@ void Fire(benchmark::State& state, const char* name) {
             state.ResumeTiming();
         }
     }
+    state.counters["shots"] = double(shots) / double(std::max(n, 1));
 }
 
-void BM_PistolShot(benchmark::State& state) { Fire<1>(state, "Weapon/Pistol1"); }
+void BM_PistolShot(benchmark::State& state) { Fire<7>(state, "Weapon/Pistol1"); }
 BENCHMARK(BM_PistolShot);
-void BM_ShotgunAttack(benchmark::State& state) { Fire<1>(state, "Weapon/Shotgun1"); }
+void BM_ShotgunAttack(benchmark::State& state) { Fire<2>(state, "Weapon/Shotgun1"); }
 BENCHMARK(BM_ShotgunAttack);
 
 void BM_GrenadeBlastOnTenTargets(benchmark::State& state) {

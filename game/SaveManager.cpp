@@ -3,6 +3,7 @@
 #include "GlobalEventManager.h"
 #include "Item/Item.h"
 #include "Lobby/InventoryCell.h"
+#include "Quests/Quest.h"
 #include "engine/core/DeviceClock.h"
 #include "engine/core/Log.h"
 #include "engine/save/SaveLocation.h"
@@ -91,6 +92,37 @@ void SaveManager::ChestDropChance(bool save, int& probabilityLevel, bool& intera
         interactable = _file.GetBool("probabilityBool", true);
         time = GetSavedDateSeconds("probabilityLevelTime", 0, _file);
     }
+}
+
+bool SaveManager::Quests(bool save, std::vector<Quest>& quests, engine::DateTime& time) {
+    if (save) {
+        engine::save::RecordList records;
+        records.reserve(quests.size());
+        for (const Quest& q : quests) records.push_back(q.ToRecord());
+        _file.SetRecords("quests", std::move(records));
+        SaveDate(time, "questsResetTime", _file);
+        return true;
+    }
+    time = GetSavedDateSeconds("questsResetTime", 0, _file);
+    const engine::save::SaveValue* value = _file.Find("quests");
+    if (!value) return true;
+    const auto* records = std::get_if<engine::save::RecordList>(value);
+    if (!records) {
+        engine::Log::Warning("SaveManager.Quests: \"quests\" holds a {0}, not a list of quests.", ToString(engine::save::TypeOf(*value)));
+        return false;
+    }
+    std::vector<Quest> loaded;
+    loaded.reserve(records->size());
+    for (size_t i = 0; i < records->size(); ++i) {
+        std::optional<Quest> q = Quest::FromRecord((*records)[i]);
+        if (!q) {
+            engine::Log::Warning("SaveManager.Quests: saved quest {0} cannot be read.", i);
+            return false;
+        }
+        loaded.push_back(std::move(*q));
+    }
+    quests = std::move(loaded);
+    return true;
 }
 
 void SaveManager::Boss(bool save, int& indexBoss) {

@@ -29,7 +29,9 @@ public:
     void EnemyLevel(bool save, int& enemyLevel);
     void World(bool save, int& world, int& areaIndex);
     void ChestDropChance(bool save, int& probabilityLevel, bool& interactable, engine::DateTime& time);
-    void Quests(bool save, std::vector<Quest>& quests, engine::DateTime& time);
+    // Loading leaves `quests` as it is when nothing is saved, and returns false (with a warning)
+    // when the saved value is not a list of quest records.
+    bool Quests(bool save, std::vector<Quest>& quests, engine::DateTime& time);
     void Boss(bool save, int& indexBoss);
     void ChestLevel(bool save, int& level);
     void KeyGenerator(bool save, int& keysGeneratedToday, int& keysClaimedToday, engine::DateTime& lastResetTime,

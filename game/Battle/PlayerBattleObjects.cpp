@@ -19,10 +19,12 @@
 #include "Battle/Weapons/BattleAnimators.h"
 #include "engine/anim/RigProfile.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/SpriteGenerator.h"
 
@@ -35,9 +37,8 @@ namespace ui = engine::ui;
 namespace {
 
 json ReadStyles(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    json data = in ? json::parse(in, nullptr, false) : json();
-    if (data.is_discarded() || !data.is_object()) {
+    json data = engine::JsonReader::ReadFile(path).value_or(json());
+    if (!data.is_object()) {
         engine::Log::Error("PlayerBattleObjects: cannot read {0}; the battle widgets use their built-in layout.", path.string());
         return json::object();
     }
@@ -270,9 +271,18 @@ PlayerBattleRefs PlayerBattleObjects::Build(engine::Scene& scene, Transform* gam
         GameObject* slots = &canvas.weaponSlots->gameObject();
         auto* panel = slots->AddComponent<BattleGunPanel>();
         for (int i = 0; i < BattleGunPanel::MaxSlots; ++i) panel->_battleWeapon.emplace_back(Slot(b, T(slots), i));
-        ui::Image* frame = Plain(b, T(slots), "Frame", "Battle/WeaponSlotFrame", Color(1.0f, 0.85f, 0.25f, 1.0f),
-                                 "battle_slot_frame");
-        frame->type = ui::ImageType::Sliced;
+        // An outline of four bars around the selected slot.
+        ui::Image* frame = Plain(b, T(slots), "Frame", "Battle/WeaponSlotFrame", Color(0.0f));
+        const Color gold(1.0f, 0.85f, 0.25f, 1.0f);
+        const glm::vec2 edges[4][2] = {{{0, 1}, {1, 1}}, {{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}};
+        for (int e = 0; e < 4; ++e) {
+            ui::Image* bar = Plain(b, T(frame), "Edge", {}, gold);
+            ui::RectTransform* r = UIBuilder::RectOf(&bar->gameObject());
+            r->SetAnchors(edges[e][0], edges[e][1]);
+            r->SetPivot(edges[e][0] == edges[e][1] ? edges[e][0] : (edges[e][0] + edges[e][1]) * 0.5f);
+            r->SetSizeDelta(e < 2 ? glm::vec2(0.0f, 5.0f) : glm::vec2(5.0f, 0.0f));
+            r->SetAnchoredPosition(glm::vec2(0.0f));
+        }
         panel->_frame = frame;
         panel->_rangeDrawer = refs.rangeDrawer;
         panel->_screenDamageIndicator = indicator;

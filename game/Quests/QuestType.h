@@ -1,7 +1,8 @@
 #pragma once
+#include <string>
 
-// The daily-quest kinds; the value also indexes the quest templates. In values 8 to 11 the letter
-// between "With" and the weapon is the Cyrillic capital Ze.
+// The daily quest kinds; the value also indexes the quest templates and is what the save stores.
+// The letter between "With" and the weapon name in kinds 8 to 11 is the Cyrillic capital Ze.
 enum class QuestType {
     KillEnemies = 0,
     KillEnemiesNormal = 1,
@@ -16,3 +17,8 @@ enum class QuestType {
     KillEnemiesWithЗRifle = 10,
     KillEnemiesWithЗGrenade = 11,
 };
+
+inline constexpr int QuestTypeCount = 12;
+
+// The enumerator name; a value without a name gives its number.
+std::string ToString(QuestType type);

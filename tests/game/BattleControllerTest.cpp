@@ -12,6 +12,7 @@
 #include "GameManager.h"
 #include "LobbyController.h"
 #include "GlobalEventManager.h"
+#include "Quests/QuestManager.h"
 #include "Rewards/RewardBase.h"
 #include "SaveManager.h"
 #include "SharedData.h"
@@ -207,6 +208,10 @@ TEST_F(BattleControllerTest, AWinInAWorldsLastAreaReportsTheAreaJustWonAndSavesT
         f.SetInt("world", 0);
         f.SetInt("areaIndex", 4);
     });
+    int completedLevels = 0;
+    QuestManager::progressObserver = [&](QuestType type, int amount) {
+        if (type == QuestType::CompleteLevels) completedLevels += amount;
+    };
     EnterBattle();
     for (int sub = 0; sub < 3; ++sub) {
         Frames(2, Step);
@@ -223,6 +228,8 @@ TEST_F(BattleControllerTest, AWinInAWorldsLastAreaReportsTheAreaJustWonAndSavesT
     EXPECT_EQ(Events("level_start").size(), 3u);
     for (auto& s : Events("level_start")) EXPECT_EQ(Param(s, "level_name"), "AREA 1-5");
     EXPECT_NE(Popup("VictoryPopup"), nullptr);
+    EXPECT_EQ(completedLevels, 3);  // every cleared sub-area counts, the last one included
+    QuestManager::progressObserver = nullptr;
     EXPECT_EQ(SaveManager::instance->File().GetInt("world", -1), 1);
     EXPECT_EQ(SaveManager::instance->File().GetInt("areaIndex", -1), 0);
 }
@@ -293,6 +300,8 @@ TEST_F(BattleControllerTest, FallingOutOfTheLevelBringsTheCharacterBackToTheOrig
     glm::vec3 p = player->transform().Position();
     EXPECT_LT(glm::length(glm::vec2(p.x, p.z)), 0.05f);
     EXPECT_GT(p.y, -1.0f);
-    if (auto* body = player->gameObject().GetComponent<Rigidbody>()) EXPECT_LT(glm::length(body->Velocity()), 0.5f);
+    auto* body = player->gameObject().GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_LT(glm::length(body->Velocity()), 0.5f);
     EXPECT_EQ(player->Health()->GetLastSavedHealth(), health);
 }

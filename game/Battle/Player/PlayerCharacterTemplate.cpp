@@ -200,7 +200,8 @@ GameObject* PlayerCharacterTemplate::Build(engine::Scene& scene, Transform* pare
     if (AudioManager* audio = AudioManager::Instance.Get()) thud->SetOutputAudioMixerGroup(audio->SfxGroup());
     auto* thudPlayer = torsoObject->AddComponent<SoundPlayer>();
     thudPlayer->SetAudioSource(thud);
-    if (auto clip = GameAudio::Clip("body_thud")) thudPlayer->SetClips({clip});
+    if (GameAudio::IsLoaded())
+        if (auto clip = GameAudio::Clip("body_thud")) thudPlayer->SetClips({clip});
     auto* collisionPlayer = torsoObject->AddComponent<CollisionPlayer>();
     collisionPlayer->SetSoundPlayer(thudPlayer);
     ragdoll->_ragdollOperations = ragdollOperations;

@@ -103,8 +103,10 @@ engine::Transform* PlayerCombat::FindNearestEnemy(const glm::vec3& p, int count,
         engine::Transform& t = collider->transform();
         glm::vec3 position = t.Position();
         float d = glm::distance(p, position);
+        // A candidate no nearer than the best cannot win: its ray is not needed.
+        if (d >= bestDistance) continue;
         if (obstacleTest && Utils::RaycastObstacleBetweenTargets(p, position, d, true)) continue;
-        if (d < bestDistance) {
+        {
             bestDistance = d;
             best = &t;
         }

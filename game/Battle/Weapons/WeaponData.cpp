@@ -1,5 +1,8 @@
 #include "Battle/Weapons/WeaponData.h"
 
+#include <cmath>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "SharedData.h"
@@ -38,6 +41,27 @@ std::optional<Rarity> RarityFromJson(const nlohmann::json& value) {
             if (ToString(Rarity(r)) == value.get<std::string>()) return Rarity(r);
     return std::nullopt;
 }
+// Values no weapon can work with: logged, and replaced by one that fires (an empty magazine or a
+// range of zero would never fire, a negative time or spread would run the cycle backwards).
+// Members of the wrong type already took zero above and are left so.
+void CheckRanges(WeaponData::RarityCharacteristics& c, const nlohmann::json& e, const std::string& at) {
+    auto fix = [&](auto& value, bool bad, auto fallback, const char* key) {
+        if (!bad || !e.contains(key) || !e[key].is_number()) return;
+        engine::Log::Error("WeaponData: {0}: \"{1}\" is {2}, which no weapon can use; {3} is used.", at, key, value, fallback);
+        value = fallback;
+    };
+    fix(c.maxAmmo, c.maxAmmo < 1, 1, "maxAmmo");
+    fix(c.range, !(c.range > 0.0f) || !std::isfinite(c.range), 1.0f, "range");
+    fix(c.bulletSpeed, !(c.bulletSpeed >= 0.0f) || !std::isfinite(c.bulletSpeed), 0.0f, "bulletSpeed");
+    fix(c.reloadTime, !(c.reloadTime >= 0.0f) || !std::isfinite(c.reloadTime), 0.0f, "reloadTime");
+    fix(c.fireRate, !(c.fireRate >= 0.0f) || !std::isfinite(c.fireRate), 0.0f, "fireRate");
+    fix(c.maxSpreadAngle, !(c.maxSpreadAngle >= 0.0f) || !std::isfinite(c.maxSpreadAngle), 0.0f, "maxSpreadAngle");
+    if (c.bulletExplosionForce && c.bulletExplosionForce->minForce > c.bulletExplosionForce->maxForce) {
+        engine::Log::Error("WeaponData: {0}: \"minForce\" is above \"maxForce\"; the two are swapped.", at);
+        std::swap(c.bulletExplosionForce->minForce, c.bulletExplosionForce->maxForce);
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<WeaponData> WeaponData::FromJson(const nlohmann::json& model, const std::string& name,
@@ -76,6 +100,7 @@ std::shared_ptr<WeaponData> WeaponData::FromJson(const nlohmann::json& model, co
         c.baseDamage = Number<int>(e, "baseDamage", at);
         c.damageModifierPerPower = Number<float>(e, "damageModifierPerPower", at);
         if (e.contains("bulletMaxDistance")) c.bulletMaxDistance = Number<float>(e, "bulletMaxDistance", at);
+        CheckRanges(c, e, at);
         data->rarityCharacteristics.push_back(c);
     }
     return data;

@@ -31,6 +31,8 @@ class PlayerCombatTest : public PlayerCharacterFixture {
 protected:
     void SetUp() override {
         PlayerCharacterFixture::SetUp();
+        gun = nullptr;
+        player = nullptr;
         GameObject* panelObject = scene->CreateGameObject("Panel");
         panel = panelObject->AddComponent<BattleGunPanel>();
         slot = scene->CreateGameObject("Slot", &panelObject->transform())->AddComponent<BattleWeapon>();
@@ -170,6 +172,17 @@ TEST_F(PlayerCombatTest, OutOfRangeBehindAWallOrFarAwayTheCircleShowsWhatTheSear
         if (gun) EXPECT_TRUE(gun->requests.empty());
         EXPECT_FLOAT_EQ(panel->ActiveRange(), c.gun ? 10.0f : 0.0f);
     }
+}
+
+TEST_F(PlayerCombatTest, SlotsBeyondTheInventorysFourAreIgnored) {
+    for (int i = 0; i < 4; ++i)
+        panel->_battleWeapon.emplace_back(scene->CreateGameObject("Slot", &panel->transform())->AddComponent<BattleWeapon>());
+    Log::ClearCaptured();
+    panel->Init(nullptr);
+    EXPECT_EQ(panel->SlotCount(), 4);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+    panel->LoadEquip(nullptr);
+    EXPECT_EQ(panel->ActiveWeapon(), 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "Battle/Weapons/SniperRifle.h"
 #include "Battle/Weapons/Teleport.h"
 #include "Battle/Weapons/WeaponEffectTemplates.h"
+#include "Battle/Weapons/WeaponData.h"
 #include "Battle/Weapons/WeaponTemplates.h"
 #include "ObjectPooler.h"
 #include "engine/physics/Collider.h"
@@ -186,6 +187,32 @@ TEST_F(WeaponKindTemplatesTest, BadTemplateDataIsLoggedAndTakesTheDefaults) {
     EXPECT_EQ(scene->Instantiate("Weapon/Shotgun2")->GetComponent<Shotgun>()->_numPellets, 6);
     RegisterWith("Weapon/Grenade2", {{"explosionRadius", -3}});
     EXPECT_FLOAT_EQ(scene->Instantiate("Weapon/Grenade2")->GetComponent<Grenade>()->_explosionRadius, 2.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WeaponDataRanges, ValuesNoWeaponCanUseAreLoggedAndReplaced) {
+    Log::StartCapture();
+    nlohmann::json model = nlohmann::json::parse(R"({"rarityCharacteristics": [{"rarity": "White", "range": -2,
+        "maxAmmo": 0, "bulletSpeed": 10, "reloadTime": -1, "fireRate": 0.5, "maxSpreadAngle": -0.3,
+        "bulletExplosionForce": {"minForce": 9, "maxForce": 3, "radius": 1, "upwardsMultiplier": 0},
+        "baseDamage": 10, "damageModifierPerPower": 0.5}]})");
+    auto data = WeaponData::FromJson(model, "broken", "test");
+    ASSERT_EQ(data->rarityCharacteristics.size(), 1u);
+    const auto& c = data->rarityCharacteristics[0];
+    EXPECT_EQ(c.maxAmmo, 1);
+    EXPECT_FLOAT_EQ(c.range, 1.0f);
+    EXPECT_FLOAT_EQ(c.reloadTime, 0.0f);
+    EXPECT_FLOAT_EQ(c.maxSpreadAngle, 0.0f);
+    EXPECT_FLOAT_EQ(c.fireRate, 0.5f);
+    EXPECT_FLOAT_EQ(c.bulletExplosionForce->minForce, 3.0f);
+    EXPECT_FLOAT_EQ(c.bulletExplosionForce->maxForce, 9.0f);
+    for (const char* key : {"\"maxAmmo\"", "\"range\"", "\"reloadTime\"", "\"maxSpreadAngle\"", "swapped"})
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, key)) << key;
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "broken"));
+    Log::StopCapture();
 }
 
 }  // namespace
