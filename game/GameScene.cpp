@@ -28,6 +28,7 @@
 #include "Battle/Weapons/WeaponEffectTemplates.h"
 #include "Lobby/Inventory.h"
 #include "Lobby/InventoryCell.h"
+#include "Lobby/LobbyScene.h"
 #include "Lobby/SkinViewer.h"
 #include "Lobby/StatsUI.h"
 #include "Item/Item.h"
@@ -200,6 +201,11 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
         battleButton->onClick.AddListener([lobby] {
             if (LobbyController* l = lobby.Get()) l->battleButton.Invoke();
         });
+    }
+    {
+        LobbySceneParts lobbyParts{icons, inventory, gm->_lobbyController, gm->_audioManager, &refs.canvases, {}, config.dataDir};
+        for (int t = 0; t < ItemTypeCount; ++t) lobbyParts.cells[size_t(t)] = inventoryCells[t];
+        BuildLobbyScene(scene, root, lobbyParts);
     }
     engine::ui::EventSystem::Of(scene);
 
