@@ -276,7 +276,7 @@ void ResetGameStatics() {
     BattleLevelManager::ResetForTests();
     BattleAnimators::ResetForTests();
     ResetEnemyStatics();
-    ObjectPooler::instance.Reset();
     CollectibleInventory::Instance.Reset();
     LevelContent::ResetForTests();
+    ObjectPooler::instance.Reset();
 }

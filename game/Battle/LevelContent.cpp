@@ -1,5 +1,8 @@
 #include "Battle/LevelContent.h"
 
+#include "Battle/Enemy/EnemyData.h"
+#include "Battle/Enemy/EnemyTemplates.h"
+
 #include <fstream>
 #include <optional>
 #include <set>
@@ -240,13 +243,19 @@ GameObject* BuildSubArea(Scene& scene, Transform* parent, const SubAreaSpec& spe
         EnemyPlacement record;
         record.kind = p.kind;
         record.position = layout->spots[size_t(p.spot)];
-        record.patrolPoints = {record.position - glm::vec3(2.5f, 0, 0), record.position + glm::vec3(2.5f, 0, 0)};
+        record.patrolPoints = p.patrolPoints.empty()
+                                  ? std::vector<glm::vec3>{record.position - glm::vec3(2.5f, 0, 0),
+                                                           record.position + glm::vec3(2.5f, 0, 0)}
+                                  : p.patrolPoints;
         record.keys = p.keys;
+        record.facing = p.facing;
+        record.state = p.state;
+        record.pingPong = p.pingPong;
         const std::string templateName = "Enemy/" + p.kind;
         if (Scene::HasTemplate(templateName)) {
             if (GameObject* enemy = scene.Instantiate(templateName, &enemies->transform())) {
-                enemy->transform().SetLocalPositionAndRotation(record.position,
-                                                               glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
+                // Enemy roots are never turned: the facing goes on the model.
+                EnemyTemplates::ApplyPlacement(*enemy, record);
                 record.enemy = enemy;
             }
         } else if (LoggedKinds().insert(p.kind).second) {
@@ -297,7 +306,8 @@ bool ReadJson(const std::filesystem::path& path, json& out, std::string& reason)
 }
 
 bool ValidKind(const std::string& kind) {
-    return kind == "Normal" || kind == "NormalMelee" || kind == "Fat" || kind == "Elite";
+    return kind == "Normal" || kind == "NormalMelee" || kind == "Fat" || kind == "Elite" || kind == "NormalRifle" ||
+           kind == "FatBomber";
 }
 
 }  // namespace
@@ -452,6 +462,32 @@ LevelContentData LevelContent::Load(const std::filesystem::path& dataDir) {
                 if (p.contains("keys")) {
                     if (p["keys"].is_number_integer() && p["keys"].get<int>() >= 0) placement.keys = p["keys"].get<int>();
                     else engine::Log::Error("LevelContent: {0}: sub-area \"{1}\": \"keys\" is not a count; 0 is used.", source, id);
+                }
+                if (p.contains("facing")) {
+                    if (p["facing"].is_number() && std::isfinite(p["facing"].get<double>())) placement.facing = p["facing"].get<float>();
+                    else engine::Log::Error("LevelContent: {0}: sub-area \"{1}\": \"facing\" is not a number; -z is used.", source, id);
+                }
+                if (p.contains("state")) {
+                    std::optional<EnemyState> state = p["state"].is_string() ? EnemyData::ParseState(p["state"].get<std::string>()) : std::nullopt;
+                    if (state) placement.state = *state;
+                    else engine::Log::Error("LevelContent: {0}: sub-area \"{1}\": \"state\" is not Idle or Patrol; Idle is used.", source, id);
+                }
+                if (p.contains("patrol")) {
+                    bool ok = p["patrol"].is_array();
+                    std::vector<glm::vec3> points;
+                    for (const json& q : ok ? p["patrol"] : json::array()) {
+                        if (!q.is_array() || q.size() != 3 || !q[0].is_number() || !q[1].is_number() || !q[2].is_number()) {
+                            ok = false;
+                            break;
+                        }
+                        points.emplace_back(q[0].get<float>(), q[1].get<float>(), q[2].get<float>());
+                    }
+                    if (ok) placement.patrolPoints = points;
+                    else engine::Log::Error("LevelContent: {0}: sub-area \"{1}\": \"patrol\" is not a list of points; the spot +- 2.5 in x is used.", source, id);
+                }
+                if (p.contains("pingPong")) {
+                    if (p["pingPong"].is_boolean()) placement.pingPong = p["pingPong"].get<bool>();
+                    else engine::Log::Error("LevelContent: {0}: sub-area \"{1}\": \"pingPong\" is not true or false; a loop is used.", source, id);
                 }
                 spec.enemies.push_back(placement);
             }

@@ -27,13 +27,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
-namespace {
-// Pending hits, bursts and aim lines of a weapon end with its holder.
-template <class W>
-void CancelPendingAttack(W& weapon) {
-    if constexpr (requires { weapon.CancelAttack(); }) weapon.CancelAttack();
-}
-}  // namespace
 
 void EnemyShooter::Init() {
     _currentState.SetValue(_state);
@@ -144,7 +137,7 @@ void EnemyShooter::OnDie(IBullet* iBullet) {
     Unsubscribe();
     if (Weapon* weapon = _weapon.Get()) {
         weapon->CantShooting();
-        CancelPendingAttack(*weapon);
+        weapon->CancelAttack();
     }
     if (auto* nav = _navigation.Get()) nav->Disable();
     if (Ragdoll* ragdoll = _ragdoll.Get()) ragdoll->Activate(_animationEnemy.Get(), iBullet);

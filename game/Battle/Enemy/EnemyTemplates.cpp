@@ -312,7 +312,7 @@ GameObject* EnemyTemplates::Spawn(engine::Scene& scene, Transform* parent, const
 }
 
 void EnemyTemplates::ApplyPlacement(GameObject& enemy, const EnemyPlacement& placement) {
-    enemy.transform().SetPosition(placement.spot);
+    enemy.transform().SetLocalPosition(placement.position);
     auto* controller = enemy.GetComponent<EnemyShooter>();
     if (controller) {
         controller->_state = placement.state;
@@ -327,8 +327,8 @@ void EnemyTemplates::ApplyPlacement(GameObject& enemy, const EnemyPlacement& pla
     if (auto* patrol = enemy.GetComponent<PatrolEnemy>()) {
         patrol->patrolPoints.clear();
         if (placement.patrolPoints.empty()) {
-            patrol->patrolPoints.emplace_back(placement.spot + glm::vec3(-2.5f, 0.0f, 0.0f));
-            patrol->patrolPoints.emplace_back(placement.spot + glm::vec3(2.5f, 0.0f, 0.0f));
+            patrol->patrolPoints.emplace_back(placement.position + glm::vec3(-2.5f, 0.0f, 0.0f));
+            patrol->patrolPoints.emplace_back(placement.position + glm::vec3(2.5f, 0.0f, 0.0f));
         } else {
             for (const glm::vec3& p : placement.patrolPoints) patrol->patrolPoints.emplace_back(p);
         }

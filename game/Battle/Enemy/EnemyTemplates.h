@@ -3,6 +3,7 @@
 // the character rig, and the placement a sub-area gives each enemy it makes.
 #include "Battle/Enemy/EnemyData.h"
 #include "Battle/Enemy/EnemyState.h"
+#include "Battle/EnemyPlacement.h"
 #include "engine/core/Scene.h"
 
 #include <glm/vec3.hpp>
@@ -17,17 +18,6 @@ class AnimatorController;
 }
 using EnemyAnimatorRef = std::shared_ptr<const engine::AnimatorController>;
 
-// One placed enemy: the type id, where it stands, the keys it carries and, optionally, its facing
-// (yaw in degrees, on the rotator; default -z), its starting state and its patrol route.
-struct EnemyPlacement {
-    std::string kind = EnemyData::DefaultId;
-    glm::vec3 spot{0.0f};
-    int keys = 0;
-    std::optional<float> facing;
-    EnemyState state = EnemyState::Idle;
-    std::vector<glm::vec3> patrolPoints;  // empty: the spot +- 2.5 in x
-    bool pingPong = false;
-};
 
 class EnemyTemplates {
 public:

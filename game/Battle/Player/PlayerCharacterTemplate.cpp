@@ -7,6 +7,7 @@
 #include "Audio/GameAudio.h"
 #include "Audio/SoundPlayer.h"
 #include "Battle/CharacterAnimation/CharacterAnimationPlayer.h"
+#include "Battle/CollectibleSucker.h"
 #include "Battle/Enemy/Ragdoll.h"
 #include "Battle/Enemy/RagdollOperations.h"
 #include "Battle/FlashHitEffect.h"
@@ -261,5 +262,6 @@ GameObject* PlayerCharacterTemplate::Build(engine::Scene& scene, Transform* pare
     controller->_hitEffect = flash;
     Transform* socket = rig->WeaponSocket();
     controller->_gunsRoot = socket ? &socket->gameObject() : rotator;
+    CollectibleSucker::AddTo(scene, *root);
     return root;
 }

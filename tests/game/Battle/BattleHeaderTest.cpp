@@ -55,7 +55,9 @@ TEST_F(BattleHeaderTest, BoxesShowDoneInPlayAndAheadAndNoneInABossSubArea) {
     for (int i = 0; i < 5; ++i) {
         engine::ui::Image* box = header->_areaBoxes[size_t(i)].Get();
         EXPECT_EQ(box->gameObject().ActiveSelf(), i < 3) << i;
-        if (i < 3) EXPECT_EQ(box->sprite, expected[size_t(i)]) << i;
+        if (i < 3) {
+            EXPECT_EQ(box->sprite, expected[size_t(i)]) << i;
+        }
     }
     header->UpdateAreaBoxes(0, 3, true);
     for (auto& box : header->_areaBoxes) EXPECT_FALSE(box->gameObject().ActiveSelf());

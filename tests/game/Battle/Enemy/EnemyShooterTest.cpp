@@ -11,6 +11,8 @@
 #include "Battle/Enemy/KeyDrop.h"
 #include "Battle/Player/PlayerController.h"
 #include "Battle/Player/PlayerHealth.h"
+#include "Battle/Weapons/Weapon.h"
+#include "Battle/Weapons/WeaponTemplates.h"
 #include "GlobalEventManager.h"
 #include "ObjectPooler.h"
 #include "Quests/QuestManager.h"
@@ -112,7 +114,7 @@ protected:
     EnemyShooter* Make(const char* kind, glm::vec3 at, int keys = 0, std::optional<float> facing = {}) {
         EnemyPlacement placement;
         placement.kind = kind;
-        placement.spot = at;
+        placement.position = at;
         placement.keys = keys;
         placement.facing = facing;
         engine::GameObject* go = EnemyTemplates::Spawn(*scene, &area->transform(), placement, "test");
@@ -256,6 +258,24 @@ TEST_F(EnemyShooterTest, AHitFromBehindTurnsAnIdleEnemyToTheChase) {
     TestBullet b;
     Health(e)->TakeDamage(1, false, &b);
     EXPECT_EQ(e->CurrentState(), EnemyState::Chase);
+}
+
+TEST_F(EnemyShooterTest, AnEnemyKilledDuringItsAttackFiresNothingMore) {
+    WeaponTemplates::Register(GAME_DATA_DIR);
+    EnemyShooter* e = Make("Normal", {-16, 0, -16}, 0, 0.0f);
+    ASSERT_NE(e->_weapon.Get(), nullptr);
+    e->_weapon->_attackHitDelay = 0.4f;
+    player->transform().SetPosition({-16, 0, -12});
+    int frames = 0;
+    while (!e->_weapon->IsStartedAttack() && frames < 200) Frames(1, 0.02f), ++frames;
+    ASSERT_TRUE(e->_weapon->IsStartedAttack());
+    int ammo = e->_weapon->CurrentAmmo();
+    Frames(5, 0.02f);  // 0.1 s into the attack
+    TestBullet b;
+    Health(e)->TakeDamage(1000000, false, &b);
+    Frames(50, 0.02f);
+    EXPECT_EQ(e->_weapon->CurrentAmmo(), ammo);
+    EXPECT_FALSE(e->_weapon->IsStartedAttack());
 }
 
 TEST_F(EnemyShooterTest, AnUnknownKindIsMadeAsANormal) {
