@@ -1,5 +1,6 @@
 #include "ScriptableObject/NameGenerator.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -22,8 +23,7 @@ NameGenerator NameGenerator::Load(const std::filesystem::path& path) {
         engine::Log::Error("NameGenerator: {0} is missing; bosses have no names.", path.string());
         return result;
     }
-    std::ifstream in(path);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json doc = engine::JsonReader::ReadFile(path).value_or(nlohmann::json());
     if (!doc.is_object() || !doc.contains("names") || !doc["names"].is_array()) {
         engine::Log::Error("NameGenerator: {0} has no list \"names\"; bosses have no names.", path.string());
         return result;

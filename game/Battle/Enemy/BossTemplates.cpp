@@ -25,6 +25,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/CharacterRig.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -90,8 +91,7 @@ T Field(const nlohmann::json& e, const char* key, T fallback, const std::string&
 std::vector<BossData> Load(const std::filesystem::path& path) {
     std::vector<BossData> out;
     const std::string source = path.string();
-    std::ifstream in(path);
-    nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    nlohmann::json doc = engine::JsonReader::ReadFile(path).value_or(nlohmann::json());
     auto list = doc.is_object() ? doc.find("bosses") : doc.end();
     if (list == doc.end() || !list->is_array()) {
         engine::Log::Error("BossTemplates: {0} is missing or has no \"bosses\" list; no boss can be made.", source);
@@ -379,8 +379,7 @@ GameObject* BuildBar(engine::Scene& scene, Transform* parent, const nlohmann::js
 
 std::vector<std::string> BossTemplates::Register(const std::filesystem::path& dataDir) {
     NameGenerator::Shared() = NameGenerator::Load(dataDir / "boss_names.json");
-    std::ifstream in(dataDir / "screens.json");
-    nlohmann::json styles = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    nlohmann::json styles = engine::JsonReader::ReadFile(dataDir / "screens.json").value_or(nlohmann::json());
     auto stylesCopy = std::make_shared<nlohmann::json>(styles.is_object() ? styles : nlohmann::json::object());
     engine::Scene::RegisterTemplate(BossHealthBar::TemplateName, [stylesCopy](engine::Scene& scene, Transform* parent) {
         return BuildBar(scene, parent, *stylesCopy);

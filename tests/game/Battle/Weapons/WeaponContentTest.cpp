@@ -34,7 +34,7 @@ protected:
 TEST_F(WeaponContentTest, EveryModelHasFiveRaritiesAndEveryNamedTemplateIsAWeapon) {
     auto models = WeaponTemplates::Register(GAME_DATA_DIR);
     EXPECT_FALSE(Log::Contains(LogLevel::Error, ""));
-    ASSERT_EQ(models.size(), 14u);
+    ASSERT_EQ(models.size(), 20u);  // 8 player, 6 enemy and 6 boss weapons
     for (auto& [name, data] : models) {
         SCOPED_TRACE(name);
         // Enemy weapons are always White; the player's models serve every rarity.
