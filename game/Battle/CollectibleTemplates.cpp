@@ -16,6 +16,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 
 using engine::Color;
@@ -181,8 +182,10 @@ void CollectibleTemplates::Register() {
 Prefabs CollectibleTemplates::LoadPickups(const std::filesystem::path& dataDir) {
     std::vector<std::string> builtIn = {Money, Keys, LootboxLvlUp};
     std::filesystem::path path = dataDir / "pickups.json";
-    std::ifstream in(path);
-    nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec)) in.open(path);
+    nlohmann::json doc = in.is_open() ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
     auto list = doc.is_object() ? doc.find("pickups") : doc.end();
     if (!in || doc.is_discarded() || !doc.is_object() || list == doc.end() || !list->is_array()) {
         engine::Log::Error("CollectibleTemplates: {0} has no \"pickups\" list; the built-in pickups are used.", path.string());

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 
 using engine::GameObject;
@@ -28,6 +29,8 @@ namespace ui = engine::ui;
 namespace {
 
 nlohmann::json ReadJson(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nlohmann::json();
     std::ifstream in(path);
     nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
     return doc.is_discarded() ? nlohmann::json() : doc;

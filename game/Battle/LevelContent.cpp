@@ -196,14 +196,14 @@ GameObject* BuildMedkit(Scene& scene, Transform* parent) {
     return root;
 }
 
-GameObject* BuildSubArea(Scene& scene, Transform* parent, const SubAreaSpec& spec) {
-    GameObject* root = scene.CreateGameObject(spec.id, parent);
+GameObject* BuildSubArea(Scene& scene, Transform* parent, const SubAreaDefinition& subArea) {
+    GameObject* root = scene.CreateGameObject(subArea.id, parent);
     auto* area = root->AddComponent<Area>();
-    area->_maxEnemyCount = spec.killTarget;
-    area->_isBoss = spec.boss;
+    area->_maxEnemyCount = subArea.killTarget;
+    area->_isBoss = subArea.boss;
     area->_elevatorStartPrefab = LevelContent::ArrivalElevatorTemplate;
     Transform* r = &root->transform();
-    const LevelLayout* layout = spec.layout.get();
+    const LevelLayout* layout = subArea.layout.get();
     if (!layout) return root;  // never registered without one
 
     // The ground's pivot stays at the origin, so that moving it to z -3 keeps the walled space covered.
@@ -239,7 +239,7 @@ GameObject* BuildSubArea(Scene& scene, Transform* parent, const SubAreaSpec& spe
     outOfBounds->AddComponent<OutOfBoundsProtector>();
 
     GameObject* enemies = scene.CreateGameObject("Enemies", r);
-    for (const SubAreaPlacement& p : spec.enemies) {
+    for (const SubAreaPlacement& p : subArea.enemies) {
         EnemyPlacement record;
         record.kind = p.kind;
         record.position = layout->spots[size_t(p.spot)];
@@ -266,8 +266,8 @@ GameObject* BuildSubArea(Scene& scene, Transform* parent, const SubAreaSpec& spe
     return root;
 }
 
-void RegisterSubArea(const SubAreaSpec& spec, const std::string& templateName) {
-    Scene::RegisterTemplate(templateName, [spec](Scene& s, Transform* parent) { return BuildSubArea(s, parent, spec); });
+void RegisterSubArea(const SubAreaDefinition& subArea, const std::string& templateName) {
+    Scene::RegisterTemplate(templateName, [subArea](Scene& s, Transform* parent) { return BuildSubArea(s, parent, subArea); });
 }
 
 // The hall without anything in it, built in when even its layout cannot be read.
@@ -396,7 +396,7 @@ LevelContentData LevelContent::Load(const std::filesystem::path& dataDir) {
         return layouts[name] = l;
     };
 
-    SubAreaSpec fallback;
+    SubAreaDefinition fallback;
     fallback.id = "Fallback";
     fallback.layout = layoutNamed("hall");
     if (!fallback.layout) fallback.layout = BuiltInLayout();
@@ -420,26 +420,26 @@ LevelContentData LevelContent::Load(const std::filesystem::path& dataDir) {
     std::set<std::string> registered;
     if (doc.contains("subAreas") && doc["subAreas"].is_object()) {
         for (auto& [id, e] : doc["subAreas"].items()) {
-            SubAreaSpec spec;
-            spec.id = id;
+            SubAreaDefinition subArea;
+            subArea.id = id;
             if (!e.is_object()) {
                 engine::Log::Error("LevelContent: {0}: sub-area \"{1}\" is not an object; the fallback takes its place.", source, id);
                 continue;
             }
             const std::string layoutName = e.contains("layout") && e["layout"].is_string() ? e["layout"].get<std::string>() : "";
-            spec.layout = layoutNamed(layoutName);
-            if (!spec.layout) {
+            subArea.layout = layoutNamed(layoutName);
+            if (!subArea.layout) {
                 engine::Log::Error("LevelContent: {0}: sub-area \"{1}\" names the layout \"{2}\", which cannot be used; the fallback takes its place.",
                                    source, id, layoutName);
                 continue;
             }
             if (e.contains("killTarget") && e["killTarget"].is_number_integer()) {
-                spec.killTarget = e["killTarget"].get<int>();
+                subArea.killTarget = e["killTarget"].get<int>();
             } else {
                 engine::Log::Error("LevelContent: {0}: sub-area \"{1}\": \"killTarget\" is missing or not an integer; 0 is used.", source, id);
             }
             if (e.contains("boss")) {
-                if (e["boss"].is_boolean()) spec.boss = e["boss"].get<bool>();
+                if (e["boss"].is_boolean()) subArea.boss = e["boss"].get<bool>();
                 else engine::Log::Error("LevelContent: {0}: sub-area \"{1}\": \"boss\" is not true or false; false is used.", source, id);
             }
             const json enemies = e.contains("enemies") ? e["enemies"] : json::array();
@@ -448,7 +448,7 @@ LevelContentData LevelContent::Load(const std::filesystem::path& dataDir) {
             for (const json& p : enemies.is_array() ? enemies : json::array()) {
                 SubAreaPlacement placement;
                 int spot = p.is_object() && p.contains("spot") && p["spot"].is_number_integer() ? p["spot"].get<int>() : -1;
-                if (spot < 0 || spot >= int(spec.layout->spots.size())) {
+                if (spot < 0 || spot >= int(subArea.layout->spots.size())) {
                     engine::Log::Error("LevelContent: {0}: sub-area \"{1}\": a placement has no valid spot (0..7); it is skipped.", source, id);
                     continue;
                 }
@@ -489,11 +489,11 @@ LevelContentData LevelContent::Load(const std::filesystem::path& dataDir) {
                     if (p["pingPong"].is_boolean()) placement.pingPong = p["pingPong"].get<bool>();
                     else engine::Log::Error("LevelContent: {0}: sub-area \"{1}\": \"pingPong\" is not true or false; a loop is used.", source, id);
                 }
-                spec.enemies.push_back(placement);
+                subArea.enemies.push_back(placement);
             }
-            RegisterSubArea(spec, "SubArea/" + id);
+            RegisterSubArea(subArea, "SubArea/" + id);
             registered.insert(id);
-            result.subAreas[id] = spec;
+            result.subAreas[id] = subArea;
         }
     } else {
         engine::Log::Error("LevelContent: {0}: \"subAreas\" is missing or not an object.", source);

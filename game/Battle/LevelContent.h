@@ -43,7 +43,7 @@ struct SubAreaPlacement {
     bool pingPong = false;
 };
 
-struct SubAreaSpec {
+struct SubAreaDefinition {
     std::string id;
     std::shared_ptr<const LevelLayout> layout;
     int killTarget = 0;
@@ -56,7 +56,7 @@ struct LevelContentData {
     std::shared_ptr<const AreaData> replacedFirstWorld;
     std::shared_ptr<const AreaData> tutorial;
     bool fallback = false;  // the worlds file could not be read
-    std::map<std::string, SubAreaSpec> subAreas;  // by id, as registered
+    std::map<std::string, SubAreaDefinition> subAreas;  // by id, as registered
 };
 
 class LevelContent {

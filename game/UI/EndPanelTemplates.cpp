@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -27,7 +28,12 @@ Transform* T(GameObject* g) { return &g->transform(); }
 
 std::shared_ptr<nlohmann::json> ReadStyles(const std::filesystem::path& dataDir) {
     auto styles = std::make_shared<nlohmann::json>(nlohmann::json::object());
+    std::error_code ec;
     if (dataDir.empty()) return styles;
+    if (!std::filesystem::is_regular_file(dataDir / "screens.json", ec)) {
+        engine::Log::Error("EndPanelTemplates: {0} is not a file; the built-in layout is used.", (dataDir / "screens.json").string());
+        return styles;
+    }
     std::ifstream in(dataDir / "screens.json");
     nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
     if (doc.is_object())

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -113,8 +114,10 @@ EnemyData EnemyData::FromJson(const std::string& id, const nlohmann::json& e, co
 
 bool EnemyDataTable::Load(const std::string& path) {
     Reset();
-    std::ifstream in(path);
-    nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec)) in.open(path);
+    nlohmann::json doc = in.is_open() ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
     if (!in || doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error("EnemyDataTable: {0} is missing or unreadable; every enemy is a default Normal.", path);
         return false;

@@ -1,4 +1,5 @@
 #include "Battle/Enemy/EnemyTemplates.h"
+#include "Battle/TemplateParts.h"
 
 #include "Battle/CharacterAnimation/CharacterAnimationEnemy.h"
 #include "Battle/Enemy/EnemyHealth.h"
@@ -44,44 +45,12 @@ namespace ui = engine::ui;
 
 namespace {
 
-int Layer(const char* name, int fallback) {
-    int layer = engine::PhysicsLayers::NameToLayer(name);
-    return layer >= 0 ? layer : fallback;
-}
-
-GameObject* Child(engine::Scene& scene, const char* name, Transform* parent, glm::vec3 at = glm::vec3(0.0f)) {
-    GameObject* go = scene.CreateGameObject(name, parent);
-    go->SetLayer(parent->gameObject().Layer());
-    go->transform().SetLocalPosition(at);
-    return go;
-}
-
-MeshRenderer* Shape(engine::Scene& scene, const char* name, Transform* parent, engine::PrimitiveType type, glm::vec3 at,
-                    glm::vec3 size, Color color) {
-    engine::Mesh::Part piece{type, glm::scale(glm::mat4(1.0f), size), color};
-    return Child(scene, name, parent, at)
-        ->AddComponent<MeshRenderer>(engine::Mesh::Compose(name, {piece}), engine::MakeMaterial(engine::Colors::White));
-}
+using TemplateParts::Child;
+using TemplateParts::Layer;
+using TemplateParts::Shape;
 
 ui::Slider* Bar(engine::Scene& scene, const char* name, Transform* parent, Color track, Color fill) {
-    GameObject* go = scene.CreateGameObject(name, parent);
-    go->AddComponent<ui::RectTransform>()->Stretch();
-    auto* trackImage = go->AddComponent<ui::Image>();
-    trackImage->color = track;
-    trackImage->raycastTarget = false;
-    auto* slider = go->AddComponent<ui::Slider>();
-    slider->SetInteractable(false);
-    GameObject* area = scene.CreateGameObject("Fill Area", &go->transform());
-    area->AddComponent<ui::RectTransform>()->Stretch(2.0f, 2.0f, 2.0f, 2.0f);
-    GameObject* fillObject = scene.CreateGameObject("Fill", &area->transform());
-    auto* fillRect = fillObject->AddComponent<ui::RectTransform>();
-    fillRect->Stretch();
-    auto* fillImage = fillObject->AddComponent<ui::Image>();
-    fillImage->color = fill;
-    fillImage->raycastTarget = false;
-    slider->SetFillRect(fillRect);
-    slider->SetValue(1.0f);
-    return slider;
+    return TemplateParts::Bar(scene, name, parent, track, fill, 2.0f);
 }
 
 // The enemy's bar: red fill, the level on a badge at its left.
