@@ -17,6 +17,7 @@
 #include "Battle/FlashHitEffect.h"
 #include "Battle/HealthBar.h"
 #include "Battle/RigRenderers.h"
+#include "Battle/TemplateParts.h"
 #include "Battle/Weapons/BattleAnimators.h"
 #include "Battle/Weapons/Weapon.h"
 #include "ScriptableObject/NameGenerator.h"
@@ -29,7 +30,6 @@
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
@@ -45,6 +45,9 @@ using engine::GameObject;
 using engine::Transform;
 namespace ui = engine::ui;
 
+using TemplateParts::Child;
+using TemplateParts::Layer;
+
 namespace {
 
 struct BossData {
@@ -58,18 +61,6 @@ struct BossData {
     std::string weapon, secondWeapon;
     Color aura{1.0f, 0.25f, 0.1f, 1.0f};
 };
-
-int Layer(const char* name, int fallback) {
-    int layer = engine::PhysicsLayers::NameToLayer(name);
-    return layer >= 0 ? layer : fallback;
-}
-
-GameObject* Child(engine::Scene& scene, const char* name, Transform* parent, glm::vec3 at = glm::vec3(0.0f)) {
-    GameObject* go = scene.CreateGameObject(name, parent);
-    go->SetLayer(parent->gameObject().Layer());
-    go->transform().SetLocalPosition(at);
-    return go;
-}
 
 // A field of the entry, or the default with an error naming the file, template and member.
 template <class T>
@@ -336,18 +327,7 @@ GameObject* BuildBar(engine::Scene& scene, Transform* parent, const nlohmann::js
     UIBuilder::RectOf(barObject)->Place({0.5f, 1.0f}, {330.0f, 22.0f}, {-45.0f, -26.0f});
     auto* bar = barObject->AddComponent<HealthBar>();
     auto slider = [&](const char* name, Transform* p, Color track, Color fillColor) {
-        ui::Slider* sl = b.Slider(p, name, "BossBar/Slider");
-        UIBuilder::RectOf(&sl->gameObject())->Stretch();
-        sl->SetInteractable(false);
-        if (auto* img = sl->gameObject().GetComponent<ui::Image>()) {
-            img->color = track;
-            img->raycastTarget = false;
-        }
-        if (auto* handle = sl->gameObject().transform().Find("Handle Slide Area")) handle->gameObject().SetActive(false);
-        if (auto* fillObject = sl->gameObject().transform().Find("Fill Area/Fill"))
-            if (auto* img = fillObject->gameObject().GetComponent<ui::Image>()) img->color = fillColor;
-        sl->SetValue(1.0f);
-        return sl;
+        return TemplateParts::Bar(scene, name, p, track, fillColor, 0.0f);
     };
     bar->_damagedSlider = slider("Damaged", &barObject->transform(), Color(0.05f, 0.05f, 0.08f, 0.9f), Color(1.0f));
     bar->_currentSlider = slider("Current", &barObject->transform(), Color(0.0f, 0.0f, 0.0f, 0.0f),
