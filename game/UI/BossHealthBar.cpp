@@ -4,6 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
 
+#include <nlohmann/json.hpp>
+
 void BossHealthBar::Init(bool rageEnable) {
     transform().SetLocalScale(glm::vec3(0.0f));
     if (!rageEnable)
@@ -31,4 +33,16 @@ void BossHealthBar::DestroyPopup() {
 engine::AnimationCurve BossHealthBar::DefaultElasticCurve() {
     return engine::AnimationCurve({{0.0f, 0.0f}, {0.35f, 1.12f}, {0.55f, 0.95f}, {0.75f, 1.03f}, {1.0f, 1.0f}},
                                   engine::TangentMode::Smooth);
+}
+
+void BossHealthBar::Describe(nlohmann::ordered_json& description) const {
+    description["scale"] = transform().LocalScale().x;
+    const HealthBar* bar = healthBar.Get();
+    const engine::ui::Text* name = bar ? bar->_valueTMP.Get() : nullptr;
+    description["name"] = name ? name->GetText() : "";
+    const engine::ui::Text* tag = _featureText.Get();
+    description["tag"] = tag ? tag->GetText() : "";
+    const engine::ui::Slider* rage = rageSlider.Get();
+    description["rageShown"] = rage && rage->gameObject().ActiveInHierarchy();
+    description["rage"] = rage ? rage->Value() : 0.0f;
 }

@@ -5,13 +5,14 @@
 #include "UI/IPopup.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
+#include "engine/core/Inspectable.h"
 #include "engine/core/Sequence.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 #include <string>
 
-class BossHealthBar : public engine::Component, public IPopup {
+class BossHealthBar : public engine::Component, public IPopup, public engine::Inspectable {
 public:
     static constexpr const char* TemplateName = "Popup/BossHealthBar";
 
@@ -29,6 +30,8 @@ public:
     void DestroyPopup() override;
 
     void OnDestroy() override { _tween.Kill(); }
+    // Scale, name, tag, and whether the rage slider shows and its value.
+    void Describe(nlohmann::ordered_json& description) const override;
 
     // The elastic ease-in of the bar: over 1, back under, settling at 1.
     static engine::AnimationCurve DefaultElasticCurve();

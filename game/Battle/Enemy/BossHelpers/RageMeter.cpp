@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 void RageMeter::Init(engine::ui::Slider* slider) {
     _rageSlider = slider ? engine::Handle<engine::ui::Slider>(slider) : engine::Handle<engine::ui::Slider>();
     _currentRage = 0.0f;
@@ -70,3 +72,10 @@ void RageMeter::RefreshSlider() {
 }
 
 void RageMeter::OnDestroy() { Disable(); }
+
+void RageMeter::Describe(nlohmann::ordered_json& description) const {
+    description["level"] = _currentRage;
+    description["max"] = _maxRage;
+    description["paused"] = _pause;
+    description["phase"] = _phase == Phase::Filling ? "filling" : _phase == Phase::Draining ? "draining" : "stopped";
+}

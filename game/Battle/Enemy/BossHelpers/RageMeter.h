@@ -4,9 +4,10 @@
 #include "engine/core/CompositeDisposable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Inspectable.h"
 #include "engine/ui/Slider.h"
 
-class RageMeter : public engine::Component {
+class RageMeter : public engine::Component, public engine::Inspectable {
 public:
     enum class Phase { Stopped, Filling, Draining };
 
@@ -31,6 +32,8 @@ public:
     engine::ui::Slider* RageSlider() const { return _rageSlider.Get(); }
 
     void OnDestroy() override;
+    // Level, max, paused and phase ("stopped", "filling", "draining").
+    void Describe(nlohmann::ordered_json& description) const override;
 
 private:
     void StartDraining();

@@ -6,6 +6,8 @@
 #include "Battle/Enemy/ChaseBehaviour.h"
 #include "Battle/Player/PlayerController.h"
 
+#include <nlohmann/json.hpp>
+
 void MeleeBoss::Init() {
     _currentState.SetValue(_state);
     if (RageMeter* rage = _rageMeter.Get()) rage->ValidateData(gameObject().Path().c_str());
@@ -55,4 +57,9 @@ void MeleeBoss::OnDie(IBullet* iBullet) {
     SendQuestProgressKillEnemiesAndBosses(_type);
     SetEnemyState(EnemyState::Chase);
     GlobalEventManager::EnemyKilled();
+}
+
+void MeleeBoss::Describe(nlohmann::ordered_json& description) const {
+    EnemyController::Describe(description);
+    description["tornado"] = _tornadoParticle.Get() && _tornadoParticle->IsPlaying();
 }

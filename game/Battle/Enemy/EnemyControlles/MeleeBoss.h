@@ -35,6 +35,7 @@ public:
     void SetupBossBeforeInit(BossHealthBar* bossHealthBar) { BossParts::Setup(*this, bossHealthBar, FeatureTag); }
     void OnAllyDamagedInAggroRadius() override { ChaseByDamage(); }
     EnemyType GetEnemyType() const override { return _type; }
+    void Describe(nlohmann::ordered_json& description) const override;
     bool IsDead() const { return _dead; }
 
     // Listener targets, reached through BossParts.

@@ -6,6 +6,8 @@
 #include "Battle/Enemy/ChaseBehaviour.h"
 #include "Battle/Player/PlayerController.h"
 
+#include <nlohmann/json.hpp>
+
 void ShooterBoss::Init() {
     _currentState.SetValue(_state);
     if (RageMeter* rage = _rageMeter.Get()) rage->ValidateData(gameObject().Path().c_str());
@@ -57,4 +59,12 @@ void ShooterBoss::OnDie(IBullet* iBullet) {
     SendQuestProgressKillEnemiesAndBosses(_type);
     SetEnemyState(EnemyState::Chase);
     GlobalEventManager::EnemyKilled();
+}
+
+void ShooterBoss::Describe(nlohmann::ordered_json& description) const {
+    EnemyController::Describe(description);
+    const Weapon* weapon = _weapon.Get();
+    const Weapon* launcher = _weaponRocketLaucher.Get();
+    description["weaponActive"] = weapon && weapon->gameObject().ActiveInHierarchy();
+    description["launcherActive"] = launcher && launcher->gameObject().ActiveInHierarchy();
 }
