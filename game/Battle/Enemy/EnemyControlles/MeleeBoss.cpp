@@ -62,4 +62,6 @@ void MeleeBoss::OnDie(IBullet* iBullet) {
 void MeleeBoss::Describe(nlohmann::ordered_json& description) const {
     EnemyController::Describe(description);
     description["tornado"] = _tornadoParticle.Get() && _tornadoParticle->IsPlaying();
+    description["weaponAttacking"] = _weapon.Get() && _weapon->IsStartedAttack();
+    description["areaAttacking"] = _weaponAoE.Get() && _weaponAoE->IsStartedAttack();
 }
