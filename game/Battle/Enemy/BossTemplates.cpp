@@ -295,9 +295,9 @@ GameObject* Build(engine::Scene& scene, Transform* parent, const BossData& d) {
             if (audio->SfxGroup()) source->SetOutputAudioMixerGroup(audio->SfxGroup());
         auto* spin = soundObject->AddComponent<BossSpinSounds>();
         spin->audioSource = source;
-        spin->startSpinSound = GameAudio::Clip("boss_roar");
-        spin->spinningSound = GameAudio::Clip("boss_tornado");
-        spin->endSpinSound = GameAudio::Clip("boss_melee");
+        spin->startSpinSound = GameAudio::Clip("boss_spin_start");
+        spin->spinningSound = GameAudio::Clip("boss_spin_loop");
+        spin->endSpinSound = GameAudio::Clip("boss_spin_end");
         c->_spinSounds = spin;
     } else if (shooter) {
         auto* c = root->AddComponent<ShooterBoss>();
