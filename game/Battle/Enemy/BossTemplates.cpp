@@ -324,7 +324,7 @@ GameObject* BuildBar(engine::Scene& scene, Transform* parent, const nlohmann::js
     panel->raycastTarget = false;
 
     GameObject* barObject = b.Node(&root->transform(), "HealthBar", "BossBar/Health");
-    UIBuilder::RectOf(barObject)->Place({0.5f, 1.0f}, {330.0f, 22.0f}, {-45.0f, -26.0f});
+    UIBuilder::RectOf(barObject)->Place({0.5f, 1.0f}, {310.0f, 22.0f}, {-55.0f, -26.0f});
     auto* bar = barObject->AddComponent<HealthBar>();
     auto slider = [&](const char* name, Transform* p, Color track, Color fillColor) {
         return TemplateParts::Bar(scene, name, p, track, fillColor, 0.0f);
@@ -339,12 +339,12 @@ GameObject* BuildBar(engine::Scene& scene, Transform* parent, const nlohmann::js
     bar->_valueTMP = name;
 
     ui::Text* tag = b.Label(&root->transform(), "FeatureTag", "BossBar/Tag", "", 18.0f);
-    UIBuilder::RectOf(&tag->gameObject())->Place({1.0f, 1.0f}, {90.0f, 22.0f}, {-50.0f, -26.0f});
+    UIBuilder::RectOf(&tag->gameObject())->Place({1.0f, 1.0f}, {110.0f, 22.0f}, {-60.0f, -26.0f});
     tag->bold = true;
     tag->color = Color(1.0f, 0.7f, 0.2f, 1.0f);
 
     ui::Slider* rage = slider("RageSlider", &root->transform(), Color(0.1f, 0.08f, 0.04f, 0.9f), Color(1.0f, 0.7f, 0.2f, 1.0f));
-    UIBuilder::RectOf(&rage->gameObject())->Place({0.5f, 1.0f}, {330.0f, 10.0f}, {-45.0f, -56.0f});
+    UIBuilder::RectOf(&rage->gameObject())->Place({0.5f, 1.0f}, {310.0f, 10.0f}, {-55.0f, -56.0f});
     rage->SetValue(0.0f);
 
     auto* popup = root->AddComponent<BossHealthBar>();
