@@ -20,6 +20,11 @@
 #include "Quests/QuestManager.h"
 #include "ScriptableObject/NameGenerator.h"
 #include "SharedData.h"
+#include "Battle/Enemy/ClassHelpers/TeleportingBossSpecialBehaviour.h"
+#include "UI/BossHealthBar.h"
+#include "UI/UIFactory.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/ui/Slider.h"
 #include "engine/anim/RigProfile.h"
 #include "engine/core/Random.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -79,6 +84,10 @@ protected:
         GlobalEventManager::OnEnemyKilled.AddListener([this] { ++kills; });
         spawner = services->AddComponent<BossSpawner>();
         spawner->_bossPrefabs = Prefabs(bosses);
+        canvas = scene->CreateGameObject("Canvas");
+        factory = scene->CreateGameObject("UIFactory")->AddComponent<UIFactory>();
+        factory->SetCanvasParent(&canvas->transform());
+        factory->SetPrefabs(std::make_shared<Prefabs>(std::vector<std::string>(PopupTemplateCount, BossHealthBar::TemplateName)));
         spawn = scene->CreateGameObject("BossSpawnPoint", &area->transform());
         spawn->transform().SetPosition({-16, 0, -16});
 
@@ -102,6 +111,11 @@ protected:
         SharedData::ResetForTests();
         SceneFixture::TearDown();
     }
+    int Bars() {
+        int n = 0;
+        for (BossHealthBar* b : scene->FindObjectsOfType<BossHealthBar>(true)) n += b->IsDestroyed() ? 0 : 1;
+        return n;
+    }
     int Pickups(const char* name) {
         int n = 0;
         for (engine::Transform* t : area->transform().Children())
@@ -112,6 +126,8 @@ protected:
     std::vector<std::string> bosses;
     CollectibleInventory* store = nullptr;
     BossSpawner* spawner = nullptr;
+    UIFactory* factory = nullptr;
+    engine::GameObject* canvas = nullptr;
     engine::GameObject* area = nullptr;
     engine::GameObject* spawn = nullptr;
     PlayerController* player = nullptr;
@@ -198,6 +214,121 @@ TEST_F(BossTest, TheShooterBossIdlingBeforeTheFightGainsNoRage) {
     EXPECT_FLOAT_EQ(boss->_rageMeter->CurrentRage(), 0.0f);
     ASSERT_NE(boss->_weaponRocketLaucher.Get(), nullptr);
     EXPECT_FALSE(boss->_weaponRocketLaucher->gameObject().ActiveSelf());
+}
+
+TEST_F(BossTest, TheBarScalesInAfterTheShotShowsRageButForTheTeleporterAndGoesOnceWithItsBoss) {
+    for (int index : {0, 1, 2}) {
+        SCOPED_TRACE(index);
+        SharedData::BossIndex = index;
+        engine::GameObject* boss = spawner->CreateNewBoss(&spawn->transform(), factory);
+        ASSERT_NE(boss, nullptr);
+        BossHealthBar* bar = spawner->BossHealthBar();
+        ASSERT_NE(bar, nullptr);
+        int closed = 0;
+        bar->OnClose().AddListener([&] { ++closed; });
+        ASSERT_NE(bar->rageSlider.Get(), nullptr);
+        EXPECT_EQ(bar->rageSlider->gameObject().ActiveSelf(), index != 2);
+        Frames(100, 0.02f);  // woken, but the boss shot has not started the bar
+        EXPECT_EQ(bar->transform().LocalScale().x, 0.0f);
+        EXPECT_EQ(bar->rageSlider->Value(), 0.0f);
+        bar->StartAnimation();
+        Frames(70, 0.02f);  // 1.4 s: still waiting
+        EXPECT_EQ(bar->transform().LocalScale().x, 0.0f);
+        Frames(56, 0.02f);  // 2.52 s
+        EXPECT_NEAR(bar->transform().LocalScale().x, 1.0f, 1e-3f);
+        // The sub-area torn down with its boss alive takes the bar with it, once.
+        scene->Destroy(boss);
+        Frames(2, 0.02f);
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(Bars(), 0);
+    }
+}
+
+TEST_F(BossTest, ATemplateWithoutItsBossComponentLeavesNoBarToHoldThePopupQueue) {
+    engine::Scene::RegisterTemplate("Boss/Statue", [](engine::Scene& s, engine::Transform* parent) {
+        return s.CreateGameObject("Statue", parent);
+    });
+    spawner->_bossPrefabs = Prefabs({"Boss/Melee", "Boss/Shooter", "Boss/Teleporting", "Boss/Statue"});
+    SharedData::BossIndex = 3;
+    ASSERT_NE(spawner->CreateNewBoss(&spawn->transform(), factory), nullptr);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "Не смог взять компонент босса"));
+    EXPECT_EQ(spawner->BossHealthBar(), nullptr);
+    Frames(2, 0.02f);
+    EXPECT_EQ(Bars(), 0);
+    // The next boss's bar is not stuck behind it.
+    SharedData::BossIndex = 0;
+    spawner->CreateNewBoss(&spawn->transform(), factory);
+    ASSERT_NE(spawner->BossHealthBar(), nullptr);
+    EXPECT_TRUE(spawner->BossHealthBar()->gameObject().ActiveInHierarchy());
+}
+
+TEST_F(BossTest, ABossWithoutItsAuraStillDiesWithEveryReward) {
+    SharedData::BossIndex = 1;
+    auto* boss = spawner->CreateNewBoss(&spawn->transform(), factory)->GetComponent<ShooterBoss>();
+    ASSERT_NE(boss, nullptr);
+    scene->Destroy(&boss->_auraParticle->gameObject());
+    Frames(3, 0.02f);
+    engine::Random::ScriptInts({5});
+    StandInBullet bullet;
+    boss->_health->TakeDamage(1000000, false, &bullet);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "the boss has no aura effect"));
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(Pickups("Money"), 5);
+    EXPECT_EQ(Pickups("Keys"), 4);
+    EXPECT_EQ(store->GetCollectedItemCount(CollectibleType::LootboxLvlUp), 1);
+    Frames(2, 0.02f);
+    EXPECT_EQ(Bars(), 0);  // the bar went with the death
+}
+
+// The character behind the dividing wall, in the burst rifle's range and beyond teleport reach.
+// Attack used to leave at once on the wall and chase come straight back, every frame: the boss
+// neither moved nor fired. Ignoring walls in attack (the shipped data) ends the flipping.
+TEST_F(BossTest, TheTeleportingBossBehindAWallDoesNotFlipBetweenChaseAndAttack) {
+    for (bool ignoreWalls : {true, false}) {
+        SCOPED_TRACE(ignoreWalls);
+        spawn->transform().SetPosition({4, 0, -3});
+        player->transform().SetPosition({4, 0, 3});
+        SharedData::BossIndex = 2;
+        auto* boss = spawner->CreateNewBoss(&spawn->transform(), nullptr)->GetComponent<TeleportingBoss>();
+        ASSERT_NE(boss, nullptr);
+        if (ignoreWalls) EXPECT_TRUE(boss->_ignoreWallInAttackState);
+        boss->_ignoreWallInAttackState = ignoreWalls;
+        Frames(3, 0.02f);
+        GlobalEventManager::AreaStarted();
+        std::vector<EnemyState> states;
+        for (int i = 0; i < 150; ++i) {
+            Frames(1, 0.02f);
+            states.push_back(boss->CurrentState());
+        }
+        int flips = 0;
+        for (size_t i = 2; i < states.size(); ++i) flips += states[i] == states[i - 2] && states[i] != states[i - 1];
+        if (ignoreWalls) {
+            EXPECT_EQ(flips, 0);
+            EXPECT_NE(std::count(states.begin(), states.end(), EnemyState::Attack), 0);
+        } else {
+            EXPECT_GT(flips, 20);  // the fault this data mends
+        }
+        scene->Destroy(&boss->gameObject());
+        Frames(2, 0.02f);
+    }
+}
+
+TEST_F(BossTest, AfterATeleportTheBodyIsAtTheTargetAfterTheNextPhysicsStep) {
+    SharedData::BossIndex = 2;
+    auto* boss = spawner->CreateNewBoss(&spawn->transform(), nullptr)->GetComponent<TeleportingBoss>();
+    ASSERT_NE(boss, nullptr);
+    Frames(3, 0.02f);  // awake and idle: the character is far away
+    ASSERT_EQ(boss->CurrentState(), EnemyState::Idle);
+    TeleportingBossSpecialBehaviour teleport(boss->_navigation.Get(), boss->_teleportWeapon.Get());
+    const glm::vec3 before = boss->transform().Position();
+    EXPECT_EQ(teleport.SpecialAttack(EnemyState::SpecialAttack), EnemyState::Chase);
+    Frames(1, 0.02f);
+    const glm::vec3 after = boss->transform().Position();
+    const float moved = glm::distance(glm::vec2(before.x, before.z), glm::vec2(after.x, after.z));
+    EXPECT_GE(moved, 2.9f);  // at least 3 away, give or take the sample's snap to the mesh
+    EXPECT_LE(moved, 8.5f);  // within the teleport's range
+    auto* agent = boss->gameObject().GetComponent<engine::NavMeshAgent>();
+    EXPECT_LT(glm::distance(after, agent->NextPosition()), 0.05f);
 }
 
 }  // namespace
