@@ -331,4 +331,34 @@ TEST_F(BossTest, AfterATeleportTheBodyIsAtTheTargetAfterTheNextPhysicsStep) {
     EXPECT_LT(glm::distance(after, agent->NextPosition()), 0.05f);
 }
 
+TEST_F(BossTest, AShooterBossKilledMidBarrageTakesItsLaserBackAndFiresNoMoreRockets) {
+    spawn->transform().SetPosition({4, 0, -10});
+    player->transform().SetPosition({4, 0, -1});  // in launcher range, on the boss's side of the wall
+    SharedData::BossIndex = 1;
+    auto* boss = spawner->CreateNewBoss(&spawn->transform(), nullptr)->GetComponent<ShooterBoss>();
+    ASSERT_NE(boss, nullptr);
+    Weapon* laser = boss->_weapon.Get();
+    Weapon* launcher = boss->_weaponRocketLaucher.Get();
+    ASSERT_TRUE(laser && launcher);
+    Frames(3, 0.02f);
+    GlobalEventManager::AreaStarted();
+    for (int i = 0; i < 700 && boss->CurrentState() != EnemyState::SpecialAttack; ++i) Frames(1, 0.02f);
+    ASSERT_EQ(boss->CurrentState(), EnemyState::SpecialAttack);
+    EXPECT_TRUE(launcher->gameObject().ActiveSelf());
+    EXPECT_FALSE(laser->gameObject().ActiveSelf());
+    // Killed in the middle of a launch.
+    for (int i = 0; i < 200 && !launcher->IsStartedAttack(); ++i) Frames(1, 0.02f);
+    ASSERT_TRUE(launcher->IsStartedAttack());
+    StandInBullet bullet;
+    boss->_health->TakeDamage(1000000, false, &bullet);
+    EXPECT_TRUE(laser->gameObject().ActiveSelf());
+    EXPECT_FALSE(launcher->gameObject().ActiveSelf());
+    EXPECT_FALSE(launcher->IsStartedAttack());
+    int shots = 0;
+    launcher->OnShoot.AddListener([&] { ++shots; });
+    laser->OnShoot.AddListener([&] { ++shots; });
+    Frames(150, 0.02f);
+    EXPECT_EQ(shots, 0);
+}
+
 }  // namespace
