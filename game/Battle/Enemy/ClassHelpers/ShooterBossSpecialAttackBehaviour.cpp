@@ -15,7 +15,12 @@ ShooterBossSpecialAttackBehaviour::ShooterBossSpecialAttackBehaviour(
 void ShooterBossSpecialAttackBehaviour::StartBehaviour() {
     if (_playerController.IsDead()) return;
     AttackBehaviour::StartBehaviour();  // stops, resets the aim delay and the launcher
-    if (Weapon* main = _weaponMain.Get()) main->gameObject().SetActive(false);
+    // A laser still charging would fire its beam from the hidden gun: it is called off first.
+    if (Weapon* main = _weaponMain.Get()) {
+        main->CantShooting();
+        main->CancelAttack();
+        main->gameObject().SetActive(false);
+    }
     if (Weapon* launcher = _weapon.Get()) launcher->gameObject().SetActive(true);
     if (auto* a = _animationBoss.Get()) a->ChangeAnimatorSecond();
 }

@@ -20,7 +20,9 @@
 #include "Quests/QuestManager.h"
 #include "ScriptableObject/NameGenerator.h"
 #include "SharedData.h"
+#include "Battle/Enemy/ClassHelpers/ShooterBossSpecialAttackBehaviour.h"
 #include "Battle/Enemy/ClassHelpers/TeleportingBossSpecialBehaviour.h"
+#include "Battle/CharacterAnimation/CharacterAnimationBossShooter.h"
 #include "UI/BossHealthBar.h"
 #include "UI/UIFactory.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -359,6 +361,30 @@ TEST_F(BossTest, AShooterBossKilledMidBarrageTakesItsLaserBackAndFiresNoMoreRock
     laser->OnShoot.AddListener([&] { ++shots; });
     Frames(150, 0.02f);
     EXPECT_EQ(shots, 0);
+}
+
+TEST_F(BossTest, TheBarrageCallsOffALaserShotThatWasStillCharging) {
+    spawn->transform().SetPosition({4, 0, -10});
+    player->transform().SetPosition({4, 0, -3});
+    SharedData::BossIndex = 1;
+    auto* boss = spawner->CreateNewBoss(&spawn->transform(), nullptr)->GetComponent<ShooterBoss>();
+    ASSERT_NE(boss, nullptr);
+    Weapon* laser = boss->_weapon.Get();
+    Frames(3, 0.02f);
+    GlobalEventManager::AreaStarted();
+    for (int i = 0; i < 300 && !laser->IsStartedAttack(); ++i) Frames(1, 0.02f);
+    ASSERT_TRUE(laser->IsStartedAttack());
+    // The barrage starts now; the controller itself steps aside, so nothing else fires the laser.
+    ShooterBossSpecialAttackBehaviour barrage(boss->_navigation.Get(), player, boss->_animationEnemy.Get(), laser,
+                                              boss->_weaponRocketLaucher.Get(), 0.3f, true);
+    scene->Destroy(boss);
+    Frames(1, 0.02f);
+    barrage.StartBehaviour();
+    int shots = 0;
+    laser->OnShoot.AddListener([&] { ++shots; });
+    Frames(60, 0.02f);
+    EXPECT_EQ(shots, 0);
+    EXPECT_FALSE(laser->gameObject().ActiveSelf());
 }
 
 }  // namespace
