@@ -5,6 +5,7 @@
 
 #include "GameManager.h"
 #include "Lobby/InfiniteRoad.h"
+#include "UI/OfferScreens.h"
 #include "UI/RateUs.h"
 #include "UI/RateUsPanel.h"
 #include "UI/UIBuilder.h"
@@ -148,6 +149,7 @@ void RegisterPeripheryTemplates(const std::filesystem::path& dataDir) {
     auto styles = std::make_shared<json>(dataDir.empty() ? json::object() : ReadObject(dataDir / "screens.json"));
     Styles() = styles;
     Scene::RegisterTemplate("Popup/RateUs", BuildRateUsPopup);
+    RegisterOfferTemplates(styles);
 }
 
 void BuildPeriphery(Scene& scene, Transform* root, const std::filesystem::path& dataDir, const GameCanvases& canvases,
