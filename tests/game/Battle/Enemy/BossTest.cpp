@@ -142,6 +142,55 @@ TEST_F(BossTest, TheShippedBossesComeInTheirRotationOrder) {
     EXPECT_FALSE(NameGenerator::Shared().names.empty());
 }
 
+TEST_F(BossTest, TheShippedBossesAndBossSubAreasHoldTogether) {
+    for (int index : {0, 1, 2}) {
+        SCOPED_TRACE(index);
+        SharedData::BossIndex = index;
+        engine::GameObject* go = spawner->CreateNewBoss(&spawn->transform(), nullptr);
+        ASSERT_NE(go, nullptr);
+        Frames(3, 0.02f);
+        auto* boss = go->GetComponent<EnemyController>();
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->GetEnemyType(), EnemyType::Boss);
+        EXPECT_NE(boss->CurrentState(), EnemyState::Patrol);
+        auto* rage = go->GetComponent<RageMeter>();
+        ASSERT_NE(rage, nullptr);
+        EXPECT_GT(rage->_maxRage, 0.0f);
+        EXPECT_GT(rage->_rageFillTime, 0.0f);
+        EXPECT_GT(rage->_rageDurationTime, 0.0f);
+        if (auto* teleporter = go->GetComponent<TeleportingBoss>()) {
+            ASSERT_NE(teleporter->_teleportWeapon.Get(), nullptr);
+            // The teleport lands at least 3 away, so its reach must be no shorter.
+            EXPECT_GE(teleporter->_teleportWeapon->Range(), 3.0f);
+        }
+        scene->Destroy(go);
+        Frames(1, 0.02f);
+    }
+    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Error, "BossTemplates"));  // every part was made
+
+    // Every boss sub-area closes its area and counts the boss; the tutorial has none.
+    nlohmann::json worlds = nlohmann::json::parse(std::ifstream(std::string(GAME_DATA_DIR) + "/levels/worlds.json"));
+    const nlohmann::json& subAreas = worlds["subAreas"];
+    auto isBoss = [&](const std::string& id) { return subAreas.contains(id) && subAreas[id].value("boss", false); };
+    int bossAreas = 0;
+    for (const char* list : {"worlds", "replacedFirstWorld", "tutorial"}) {
+        nlohmann::json world_list = worlds[list];
+        if (std::string(list) != "worlds") world_list = nlohmann::json::array({world_list});
+        for (const auto& world : world_list)
+            for (const auto& area : world)
+                for (size_t i = 0; i < area.size(); ++i) {
+                    const std::string id = area[i].get<std::string>();
+                    if (!isBoss(id)) continue;
+                    SCOPED_TRACE(id);
+                    EXPECT_NE(std::string(list), "tutorial");
+                    EXPECT_EQ(i + 1, area.size());
+                    EXPECT_GE(subAreas[id].value("killTarget", 0), 1);
+                    ++bossAreas;
+                }
+    }
+    EXPECT_GT(bossAreas, 0);
+}
+
 TEST_F(BossTest, TheSavedIndexPicksTheBossNegativeAndHugeIndicesIncluded) {
     struct Case {
         int index;
