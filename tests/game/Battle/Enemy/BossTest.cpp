@@ -20,7 +20,9 @@
 #include "Quests/QuestManager.h"
 #include "ScriptableObject/NameGenerator.h"
 #include "SharedData.h"
+#include "Battle/Enemy/ClassHelpers/MeleeBossSpecialAttackBehaviour.h"
 #include "Battle/Enemy/ClassHelpers/ShooterBossSpecialAttackBehaviour.h"
+#include "Battle/Enemy/ClassHelpers/TeleportingBossChaseBehaviour.h"
 #include "Battle/Enemy/ClassHelpers/TeleportingBossSpecialBehaviour.h"
 #include "Battle/CharacterAnimation/CharacterAnimationBossShooter.h"
 #include "UI/BossHealthBar.h"
@@ -434,6 +436,124 @@ TEST_F(BossTest, TheBarrageCallsOffALaserShotThatWasStillCharging) {
     Frames(60, 0.02f);
     EXPECT_EQ(shots, 0);
     EXPECT_FALSE(laser->gameObject().ActiveSelf());
+}
+
+TEST_F(BossTest, TheTornadoCirclesTheCharacterStrikesItSwervesOffAndStopsCleanly) {
+    player->transform().SetPosition({0, 0, -8});
+    spawn->transform().SetPosition({0, 0, -14});
+    SharedData::BossIndex = 0;
+    auto* boss = spawner->CreateNewBoss(&spawn->transform(), nullptr)->GetComponent<MeleeBoss>();
+    ASSERT_NE(boss, nullptr);
+    player->transform().SetPosition({16, 0, 16});  // out of sight while it wakes
+    Frames(3, 0.02f);
+    auto* nav = static_cast<EnemyNavigationMeleeBoss*>(boss->_navigation.Get());
+    Weapon* area = boss->_weaponAoE.Get();
+    engine::ParticleSystem* tornado = boss->_tornadoParticle.Get();
+    ASSERT_TRUE(nav && area && tornado);
+    MeleeBossSpecialAttackBehaviour spin(nav, player, area, tornado, boss->_spinSounds.Get());
+    scene->Destroy(boss);
+    player->transform().SetPosition({0, 0, -8});
+    Frames(1, 0.02f);
+
+    spin.StartBehaviour();
+    EXPECT_TRUE(tornado->IsPlaying());
+    EXPECT_TRUE(nav->TornadoMode());
+    int strikes = 0;
+    area->OnShoot.AddListener([&] { ++strikes; });
+    std::vector<glm::vec3> targets;
+    const glm::vec3 p = player->transform().Position();
+    for (int i = 0; i < 300; ++i) {
+        const glm::vec3 own = nav->Position();
+        ASSERT_EQ(spin.SpecialAttack(EnemyState::SpecialAttack), EnemyState::SpecialAttack);
+        const glm::vec3 t = spin.TargetPoint();
+        if (targets.empty() || glm::distance(t, targets.back()) > 1e-4f) {
+            targets.push_back(t);
+            // A draw lies within 3 of the character (plus the sample's snap); a swerve, 3 ahead of the boss.
+            const bool drawn = glm::distance(glm::vec2(t.x, t.z), glm::vec2(p.x, p.z)) <= 4.0f;
+            const bool swerve = std::abs(glm::distance(t, own) - 3.0f) < 0.05f;
+            EXPECT_TRUE(drawn || swerve) << "target " << t.x << ", " << t.z << " at frame " << i;
+        }
+        Frames(1, 0.02f);
+    }
+    EXPECT_GE(targets.size(), 3u);  // each arrival draws the next
+    EXPECT_GT(strikes, 0);
+
+    // Ended with a strike on its way: the strike never lands.
+    for (int i = 0; i < 100 && !area->IsStartedAttack(); ++i) {
+        spin.SpecialAttack(EnemyState::SpecialAttack);
+        Frames(1, 0.02f);
+    }
+    ASSERT_TRUE(area->IsStartedAttack());
+    strikes = 0;
+    spin.EndBehaviour();
+    Frames(30, 0.02f);
+    EXPECT_EQ(strikes, 0);
+    EXPECT_FALSE(tornado->IsPlaying());
+    EXPECT_FALSE(nav->TornadoMode());
+
+    // Entered with the character dead: no spin, and the first tick stands down.
+    player->_health->SetIsDead(true);
+    spin.StartBehaviour();
+    EXPECT_FALSE(tornado->IsPlaying());
+    EXPECT_EQ(spin.SpecialAttack(EnemyState::SpecialAttack), EnemyState::Idle);
+}
+
+TEST_F(BossTest, TheTeleportingBossChasesByDistanceReadinessAndHits) {
+    struct Case {
+        float distance;
+        bool teleportReady, mainReloading, hit;
+        EnemyState expected;
+        bool flees;  // a fresh flee point 9 to 11 from the character, on the boss's side
+    };
+    const Case cases[] = {
+        {2.0f, true, false, false, EnemyState::SpecialAttack, false},
+        {2.0f, false, false, false, EnemyState::Attack, false},
+        {5.0f, true, false, false, EnemyState::Attack, false},
+        {5.0f, true, true, false, EnemyState::Chase, true},
+        {8.0f, true, true, false, EnemyState::Chase, false},
+        {12.0f, true, false, false, EnemyState::Chase, false},
+        {12.0f, true, false, true, EnemyState::Chase, true},
+    };
+    const glm::vec3 bossAt{-14, 0, -14};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.distance << (c.teleportReady ? " ready" : " not ready")
+                                        << (c.mainReloading ? " reloading" : " loaded") << (c.hit ? " hit" : ""));
+        spawn->transform().SetPosition(bossAt);
+        player->transform().SetPosition({16, 0, 16});
+        SharedData::BossIndex = 2;
+        auto* boss = spawner->CreateNewBoss(&spawn->transform(), nullptr)->GetComponent<TeleportingBoss>();
+        ASSERT_NE(boss, nullptr);
+        Frames(3, 0.02f);
+        Weapon* main = boss->_weapon.Get();
+        Weapon* teleport = boss->_teleportWeapon.Get();
+        ASSERT_TRUE(main && teleport);
+        if (!c.teleportReady) teleport->ForceReload();
+        if (c.mainReloading) main->ForceReload();
+        TeleportingBossChaseBehaviour chase(boss->_navigation.Get(), player, boss->_health.Get(), main, teleport);
+        engine::GameObject* go = &boss->gameObject();
+        EnemyBossHealth* health = boss->_health.Get();
+        scene->Destroy(boss);
+        Frames(1, 0.02f);
+        const glm::vec3 p = bossAt + glm::vec3(c.distance, 0, 0);
+        player->transform().SetPosition(p);
+        chase.StartBehaviour();
+        if (c.hit) {
+            StandInBullet bullet;
+            health->TakeDamage(1, false, &bullet);
+        }
+        EXPECT_EQ(chase.Chase(EnemyState::Chase), c.expected);
+        if (c.flees) {
+            const glm::vec3 f = chase.FleePoint();
+            const float away = glm::distance(glm::vec2(f.x, f.z), glm::vec2(p.x, p.z));
+            EXPECT_GE(away, 8.5f);
+            EXPECT_LE(away, 11.5f);
+            const glm::vec2 side = glm::normalize(glm::vec2(bossAt.x - p.x, bossAt.z - p.z));
+            const glm::vec2 to = glm::normalize(glm::vec2(f.x - p.x, f.z - p.z));
+            EXPECT_GE(glm::dot(side, to), std::cos(glm::radians(52.0f)));
+        }
+        scene->Destroy(go);
+        Frames(2, 0.02f);
+    }
 }
 
 }  // namespace
