@@ -556,4 +556,48 @@ TEST_F(BossTest, TheTeleportingBossChasesByDistanceReadinessAndHits) {
     }
 }
 
+TEST_F(BossTest, TheBarrageGivesUpOnACharacterOutOfReachButFiresThroughAWall) {
+    struct Case {
+        glm::vec3 boss, character;
+        EnemyState expected;
+        bool rockets;
+    };
+    // 20 away in the open, beyond the launcher's 14; then 8 away behind the dividing wall.
+    for (const Case& c : {Case{{-16, 0, -16}, {4, 0, -16}, EnemyState::Chase, false},
+                          Case{{4, 0, -4}, {4, 0, 4}, EnemyState::SpecialAttack, true}}) {
+        SCOPED_TRACE(c.character.z);
+        spawn->transform().SetPosition(c.boss);
+        player->transform().SetPosition({16, 0, 16});
+        SharedData::BossIndex = 1;
+        auto* boss = spawner->CreateNewBoss(&spawn->transform(), nullptr)->GetComponent<ShooterBoss>();
+        ASSERT_NE(boss, nullptr);
+        Frames(3, 0.02f);
+        Weapon* laser = boss->_weapon.Get();
+        Weapon* launcher = boss->_weaponRocketLaucher.Get();
+        ShooterBossSpecialAttackBehaviour barrage(boss->_navigation.Get(), player, boss->_animationEnemy.Get(), laser,
+                                                  launcher, 0.3f, true);
+        engine::GameObject* go = &boss->gameObject();
+        scene->Destroy(boss);
+        player->transform().SetPosition(c.character);
+        Frames(1, 0.02f);
+        barrage.StartBehaviour();
+        EXPECT_TRUE(launcher->gameObject().ActiveSelf());
+        int rockets = 0;
+        launcher->OnShoot.AddListener([&] { ++rockets; });
+        EnemyState state = EnemyState::SpecialAttack;
+        for (int i = 0; i < 150 && state == EnemyState::SpecialAttack; ++i) {
+            state = barrage.SpecialAttack(EnemyState::SpecialAttack);
+            Frames(1, 0.02f);
+        }
+        EXPECT_EQ(state, c.expected);
+        if (c.rockets) EXPECT_GE(rockets, 2);
+        else EXPECT_EQ(rockets, 0);
+        barrage.EndBehaviour();
+        EXPECT_TRUE(laser->gameObject().ActiveSelf());
+        EXPECT_FALSE(launcher->gameObject().ActiveSelf());
+        scene->Destroy(go);
+        Frames(2, 0.02f);
+    }
+}
+
 }  // namespace
