@@ -600,4 +600,35 @@ TEST_F(BossTest, TheBarrageGivesUpOnACharacterOutOfReachButFiresThroughAWall) {
     }
 }
 
+TEST_F(BossTest, ABarMadeBehindAnOpenPopupShowsWhenItClosesUnlessItsBossWentFirst) {
+    for (bool bossGoesFirst : {false, true}) {
+        SCOPED_TRACE(bossGoesFirst);
+        engine::GameObject* open = factory->CreatePopup(PopupsName::Victory, {}, true, false);
+        ASSERT_NE(open, nullptr);
+        SharedData::BossIndex = 0;
+        engine::GameObject* boss = spawner->CreateNewBoss(&spawn->transform(), factory);
+        BossHealthBar* bar = spawner->BossHealthBar();
+        ASSERT_NE(bar, nullptr);
+        engine::Handle<engine::GameObject> barObject(&bar->gameObject());
+        EXPECT_FALSE(bar->gameObject().ActiveSelf());  // waiting in the queue
+        bar->StartAnimation();  // the boss shot runs meanwhile
+        if (bossGoesFirst) {
+            scene->Destroy(boss);
+            Frames(2, 0.02f);
+            EXPECT_FALSE(barObject.Get());
+        }
+        open->GetComponent<BossHealthBar>()->DestroyPopup();
+        Frames(130, 0.02f);
+        if (bossGoesFirst) {
+            EXPECT_EQ(Bars(), 0);
+        } else {
+            ASSERT_TRUE(barObject.Get());
+            EXPECT_TRUE(bar->gameObject().ActiveInHierarchy());
+            EXPECT_NEAR(bar->transform().LocalScale().x, 1.0f, 1e-3f);
+            scene->Destroy(boss);
+            Frames(2, 0.02f);
+        }
+    }
+}
+
 }  // namespace
