@@ -29,6 +29,7 @@
 #include "Lobby/LobbyScene.h"
 #include "Lobby/SkinViewer.h"
 #include "Lobby/StatsUI.h"
+#include "Training/ShotTrainingTemplate.h"
 #include "Item/Item.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
@@ -166,6 +167,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
 
     // The interface: canvases made from their templates and handed to the shell's managers.
     RegisterScreenTemplates(config.dataDir);
+    RegisterShotTrainingTemplate(config.dataDir);
     GameCanvases canvases = BuildGameCanvases(scene, root);
     refs.canvases = canvases;
     BattleScene::Build(scene, root, config.dataDir, canvases.battle, gm->_battleController, gm->_training);
