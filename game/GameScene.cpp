@@ -30,6 +30,7 @@
 #include "Lobby/SkinViewer.h"
 #include "Lobby/StatsUI.h"
 #include "Training/ShotTrainingTemplate.h"
+#include "UI/CheatMenuScreen.h"
 #include "Item/Item.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
@@ -181,6 +182,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
         inventoryCells[t]->levelTMP = w.levelTMP;
     }
     bank->SetStatusBar(canvases.statusBar.statusBar);
+    BuildCheatMenu(scene, root, config.dataDir, canvases, gm->_battleController->_levelManager.Get());
     gm->_canvasSwitcher->SetCanvases(canvases.lobby.canvas, canvases.battle.canvas, canvases.shop.canvas,
                                      canvases.statusBar.canvas);
     EnemyContent::Build(scene, root, config.dataDir, canvases.battle, icons);
