@@ -57,6 +57,7 @@
 #include "UI/UIFactory.h"
 #include "UI/LobbyEconomyScreens.h"
 #include "UI/Screens.h"
+#include "UI/DropChanceScreens.h"
 #include "Vibration.h"
 #include "engine/audio/Audio.h"
 #include "Veskar/AdsManager.h"
@@ -202,6 +203,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
         for (int t = 0; t < ItemTypeCount; ++t) lobbyParts.cells[size_t(t)] = inventoryCells[t];
         BuildLobbyScene(scene, root, lobbyParts);
     }
+    BuildDropChanceButton(scene, canvases.lobby, gm->_lobbyController);
     engine::ui::EventSystem::Of(scene);
 
     installer->_saveManager = save;

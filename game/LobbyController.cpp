@@ -4,7 +4,10 @@
 
 #include "Audio/AudioManager.h"
 #include "Bank.h"
+#include "Lobby/Chest/Chest.h"
+#include "Lobby/Chest/ChestDropChance.h"
 #include "Lobby/Chest/ChestOpener.h"
+#include "Training/DropChanceTraining.h"
 #include "Lobby/Inventory.h"
 #include "Lobby/TotalGearInformation.h"
 #include "Rewards/OutOfKeysReward.h"
@@ -59,7 +62,13 @@ void LobbyController::LobbyMode() {
     if (_training && _uiFactory && !_training->IsTrainingComplete(TrainingType::ChestTraining)) {
         _uiFactory->CreatePopup(PopupsName::ChestTraining);
     } else if (_training && _uiFactory && !_training->IsTrainingComplete(TrainingType::DropChanceTraining)) {
-        _uiFactory->CreatePopup(PopupsName::DropChanceTraining);
+        ChestOpener* opener = _chestOpener.Get();
+        Chest* chest = opener ? opener->GetChest() : nullptr;
+        engine::Handle<ChestDropChance> model(chest ? chest->DropChance() : nullptr);
+        Training* training = _training;
+        _uiFactory->CreatePopup(PopupsName::DropChanceTraining, [model, training](IPopup* popup) {
+            if (auto* step = dynamic_cast<DropChanceTraining*>(popup)) step->Init(model.Get(), training);
+        });
     } else if (_rateUs) {
         engine::Handle<LobbyController> self(this);
         auto onDismissed = [self] {

@@ -4,6 +4,7 @@
 
 #include "UI/AreYouSurePanel.h"
 #include "UI/ClosePanelOnClick.h"
+#include "UI/DropChanceScreens.h"
 #include "UI/RedNotify.h"
 #include "UI/SettingsPanel.h"
 #include "UI/StatusBar.h"
@@ -286,6 +287,7 @@ void RegisterScreenTemplates(const std::filesystem::path& dataDir) {
     Scene::RegisterTemplate("Popup/Settings", BuildSettingsPopup);
     Scene::RegisterTemplate("Popup/AreYouSure", BuildAreYouSurePopup);
     Scene::RegisterTemplate("Popup/Placeholder", BuildPlaceholder);
+    RegisterDropChanceTemplates(std::shared_ptr<const json>(data, &data->styles));
 }
 
 LobbyCanvas BuildLobbyCanvas(Scene& scene, Transform* parent) {

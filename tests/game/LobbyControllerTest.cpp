@@ -45,12 +45,13 @@ TEST_F(LobbyControllerTest, EachEntryOffersThePendingTutorialStepOrElseTheRatePr
         int keys;
         const char* popupTemplate;  // the template the factory is asked for, or none
         int adButtons;
+        const char* popupObject;  // the popup made, once its template exists
     };
     const Case cases[] = {
-        {17, 0, "Popup/ChestTraining", 1},
-        {19, 1, "Popup/DropChanceTraining", 0},
-        {31, 0, nullptr, 1},
-        {31, 1, nullptr, 0},
+        {17, 0, "Popup/ChestTraining", 1, nullptr},
+        {19, 1, "Popup/DropChanceTraining", 0, "Game/PopupCanvas/DropChanceTrainingPopup"},
+        {31, 0, nullptr, 1, nullptr},
+        {31, 1, nullptr, 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);
@@ -60,7 +61,9 @@ TEST_F(LobbyControllerTest, EachEntryOffersThePendingTutorialStepOrElseTheRatePr
         SetKeys(c.keys);
         Log::ClearCaptured();
         refs.lobbyController->ChangeGameMode(GameMode::Lobby);
-        if (c.popupTemplate)
+        if (c.popupObject)
+            EXPECT_NE(scene->Find(c.popupObject), nullptr);
+        else if (c.popupTemplate)
             EXPECT_TRUE(Log::Contains(LogLevel::Error, std::string("no template named \"") + c.popupTemplate + "\""));
         else
             EXPECT_FALSE(Log::Contains(LogLevel::Error, "no template named")) << "no tutorial popup once all is done";
