@@ -7,11 +7,13 @@
 #ifdef GAME_HAS_WINDOW
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 #include "AutomationDriver.h"
 #include "engine/ui/Automation.h"
@@ -83,12 +85,15 @@ int RunWindowed(GameHost& host) {
         const bool timing = std::getenv("GAME_FRAME_TIMING") != nullptr;
         double seconds = 0.0;
         int frames = 0, timed = 0;
+        std::vector<double> frameMs;
         auto start = std::chrono::steady_clock::now();
         driver.SetBeforeFrame([&] {
             if (drawn && timing) {
                 gl->Finish();
                 if (++frames > 10) {
-                    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                    seconds += s;
+                    frameMs.push_back(s * 1000.0);
                     ++timed;
                 }
             }
@@ -98,9 +103,11 @@ int RunWindowed(GameHost& host) {
             start = std::chrono::steady_clock::now();
         });
         int code = driver.RunScript(o.automationScript);
-        if (timing && timed > 0)
-            engine::Log::Info("RunWindowed: {0} frames timed, {1:.3f} ms a frame on average (step and draw).", timed,
-                              seconds * 1000.0 / timed);
+        if (timing && timed > 0) {
+            std::sort(frameMs.begin(), frameMs.end());
+            engine::Log::Info("RunWindowed: {0} frames timed, {1:.3f} ms a frame on average, median {2:.3f} ms, worst {3:.3f} ms (step and draw).",
+                              timed, seconds * 1000.0 / timed, frameMs[frameMs.size() / 2], frameMs.back());
+        }
         host.OnQuit();
         return code;
     }

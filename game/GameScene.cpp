@@ -6,7 +6,11 @@
 #include "BattleController.h"
 #include "Battle/BattleLevelManager.h"
 #include "Battle/BattleScene.h"
+#include "Battle/CollectibleInventory.h"
+#include "Battle/LevelContent.h"
+#include "Battle/BattleGunPanel.h"
 #include "Battle/PlayerBattleObjects.h"
+#include "Range/AimCircle.h"
 #include "Battle/Player/PlayerController.h"
 #include "Battle/Weapons/BattleAnimators.h"
 #include "Battle/Player/TouchControls.h"
@@ -157,14 +161,16 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
         gm->_lobbyController->_skinViewer = Manager<SkinViewer>(scene, inv, "SkinViewer");
     }
     auto* uiFactory = Manager<UIFactory>(scene, m, "UIFactory");
-    BattleScene::Build(scene, root, config.dataDir);
     auto* touch = Manager<TouchControls>(scene, m, "TouchControls");
 
     // The interface: canvases made from their templates and handed to the shell's managers.
     RegisterScreenTemplates(config.dataDir);
     GameCanvases canvases = BuildGameCanvases(scene, root);
     refs.canvases = canvases;
+    BattleScene::Build(scene, root, config.dataDir, canvases.battle, gm->_battleController, gm->_training);
     refs.player = PlayerBattleObjects::Build(scene, root, canvases.battle, touch, icons, config.dataDir);
+    gm->_battleController->_battleGunPanel = refs.player.gunPanel;
+    gm->_battleController->_aimCircle = refs.player.aimCircle;
     for (int t = 0; t < ItemTypeCount; ++t) {
         const InventoryCellWidgets& w = canvases.lobby.inventoryCells[size_t(t)];
         inventoryCells[t]->itemIcon = w.itemIcon;
@@ -250,5 +256,7 @@ void ResetGameStatics() {
     engine::Audio::Reset();
     BattleLevelManager::ResetForTests();
     BattleAnimators::ResetForTests();
+    CollectibleInventory::Instance.Reset();
+    LevelContent::ResetForTests();
     ObjectPooler::instance.Reset();
 }

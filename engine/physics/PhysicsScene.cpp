@@ -363,6 +363,9 @@ void PhysicsScene::Interpolate() {
     for (auto* b : _bodies) {
         if (b->_interpolation == RigidbodyInterpolation::None || b->_isKinematic) continue;
         if (_world->IsSleeping(b->_object)) continue;
+        // The transform was written since the last sync (a teleport): it wins, and the next step
+        // takes it to the body.
+        if (b->transform().Version() != b->_syncedVersion) continue;
         glm::vec3 p;
         glm::quat r;
         if (b->_interpolation == RigidbodyInterpolation::Interpolate) {

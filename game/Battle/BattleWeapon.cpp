@@ -28,6 +28,9 @@ void BattleWeapon::Create(const Item& itemWeapon, Weapon* weapon, const Icons* i
     weaponCreated = false;
     BattleWeaponUI* ui = _battleWeaponsUI.Get();
     if (itemWeapon.SkinId <= 0 || !weapon) {
+        // An empty slot must not keep driving a weapon left over from an earlier character.
+        Unsubscribe();
+        _weapon.Reset();
         if (ui) ui->HideCell(icons);
         return;
     }

@@ -1,10 +1,17 @@
 #pragma once
 // Which tutorial steps are finished: one bit per step, saved as "trainingProgress".
+#include <memory>
+
 #include "Training/TrainingType.h"
 #include "engine/core/Component.h"
 
+class AreaData;
+
 class Training : public engine::Component {
 public:
+    // The tutorial battle's level data, played while the battle tutorial is open; set by the scene.
+    std::shared_ptr<const AreaData> areaData;
+
     static constexpr int SortOrder = 11;
 
     void Init();

@@ -108,7 +108,7 @@ TEST_F(AutomationTest, AdvancesFramesDumpsTheTreeAndReadsSaveValues) {
     for (auto& root : answers[1])
         if (root["name"] == "Game") sawGame = root["activeInHierarchy"].get<bool>();
     EXPECT_TRUE(sawGame);
-    EXPECT_TRUE(answers[2]["value"].is_null());  // nothing stored yet on a fresh install
+    EXPECT_EQ(answers[2]["value"], 16);  // the first battle marks the release-to-shoot step at once
     EXPECT_TRUE(answers[3]["value"].is_null());
     EXPECT_TRUE(answers[4].contains("error"));
 }
@@ -185,13 +185,11 @@ TEST_F(AutomationTest, JoystickHoldsTheStickForTheFramesAskedAndReleasesIt) {
     AutomationDriver driver(host, out);
     driver.Execute("frames 20");
     ASSERT_EQ(GameManager::GameMode, GameMode::Battle);
-    // The battle's controls area gets a stick (the battle screen's own arrives with the fight).
-    engine::GameObject* controls = host.Scene().Find("Game/BattleCanvas/Controls");
-    ASSERT_TRUE(controls);
-    auto* area = host.Scene().CreateGameObject("Stick", &controls->transform());
-    area->AddComponent<engine::ui::RectTransform>()->Place(glm::vec2(0.5f), {400, 400}, {0, 0});
-    area->AddComponent<engine::ui::Image>()->color = engine::Colors::Clear;
-    auto* stick = area->AddComponent<engine::ui::Joystick>();
+    // The battle's own stick: the tutorial's character plays at once, so its controls are on.
+    engine::GameObject* area = host.Scene().Find("Game/BattleCanvas/Controls/Joystick");
+    ASSERT_TRUE(area);
+    auto* stick = area->GetComponent<engine::ui::Joystick>();
+    ASSERT_TRUE(stick);
     driver.Execute("frames 1");
 
     int held = 0;

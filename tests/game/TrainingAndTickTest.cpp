@@ -29,7 +29,8 @@ class TrainingTest : public GameFixture {};
 TEST_F(TrainingTest, StepsAreBitsAndCompletingAgainStillReportsAndStores) {
     BootToFirstMode();
     Training& t = *refs.training;
-    EXPECT_EQ(t.Progress(), 0);
+    // The first battle (a fresh save starts in it) has already marked the release-to-shoot step.
+    EXPECT_EQ(t.Progress(), 16);
     size_t before = AnalyticsRecords().size();
     t.CompleteTraining(TrainingType::ReleaseToShotTraining);
     t.CompleteTraining(TrainingType::ReleaseToShotTraining);

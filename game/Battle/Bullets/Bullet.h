@@ -32,11 +32,12 @@ public:
     bool InFlight() const { return _inFlight; }
     float MaxDistance() const { return _maxDistance; }
     float DistanceTraveled() const { return _distanceTraveled; }
+    // One frame of flight: along the bullet's own axis, back to the pool at the end of its reach.
+    void FlightStep();
 
 protected:
     void Launch(const glm::vec3& muzzle, const glm::vec3& targetPoint, int damage,
                 const WeaponData::RarityCharacteristics& characteristics, bool randomZOffset);
-    void FlightStep();
 
     float _speed = 0.0f;
     float _maxDistance = 0.0f;

@@ -238,3 +238,25 @@ TEST_F(PhysicsComponentsTest, InterpolatedBodyDrawsBetweenSteps) {
     EXPECT_LT(ball->transform().Position().x, 0.02f + 1e-5f);
     Physics::SetGravity({0, -9.81f, 0});
 }
+
+TEST_F(PhysicsComponentsTest, ATeleportOfAnInterpolatedBodyFromAContactSticks) {
+    // A trigger below that puts whatever falls in back at the origin, as a level's guard does.
+    struct Guard : Component {
+        void OnTriggerEnter(Collider& other) override {
+            other.transform().SetPosition({0, 5, 0});
+            if (auto* b = other.gameObject().GetComponent<Rigidbody>()) b->SetVelocity({0, 0, 0});
+        }
+    };
+    GameObject* zone = scene->CreateGameObject("Zone");
+    zone->transform().SetPosition({0, -20, 0});
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetSize({10, 2, 10});
+    box->SetIsTrigger(true);
+    zone->AddComponent<Guard>();
+    GameObject* ball = scene->CreateGameObject("Ball");
+    ball->transform().SetPosition({0, -19.5f, 0});
+    ball->AddComponent<Rigidbody>()->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    ball->AddComponent<SphereCollider>();
+    Frames(3, Frame);
+    EXPECT_GT(ball->transform().Position().y, 4.0f);
+}
