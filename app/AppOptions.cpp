@@ -1,5 +1,7 @@
 #include "AppOptions.h"
 
+#include <filesystem>
+#include <fstream>
 #include "engine/core/DateTime.h"
 
 #include <charconv>
@@ -83,6 +85,23 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             o.automationScript = v;
         } else {
             error = "unknown option \"" + a + "\"";
+            return false;
+        }
+    }
+    // Refused here rather than found out after the run.
+    if (o.headless && !o.screenshotPath.empty()) {
+        error = "--screenshot needs the window: a --headless run draws nothing";
+        return false;
+    }
+    if (!o.automationScript.empty() && o.automationScript != "-") {
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.automationScript, ec)) {
+            error = "the automation script \"" + o.automationScript + "\" is a folder";
+            return false;
+        }
+        std::ifstream probe(o.automationScript);
+        if (!probe || !std::filesystem::is_regular_file(o.automationScript, ec)) {
+            error = "the automation script \"" + o.automationScript + "\" cannot be read";
             return false;
         }
     }

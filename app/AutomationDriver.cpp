@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <istream>
@@ -13,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "SaveManager.h"
 #include "engine/core/DateTime.h"
+#include "engine/save/SaveCodec.h"
 #include "engine/core/DeviceClock.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Automation.h"
@@ -49,8 +52,41 @@ nlohmann::ordered_json SaveValueJson(const engine::save::SaveValue& v) {
         },
         v);
 }
-// Reads a whole, finite number; false when the next word is missing or not one.
-bool ReadNumber(std::istream& in, float& value) { return bool(in >> value) && std::isfinite(value); }
+// Reads the next word as a finite number; false when it is missing or not wholly one ("3junk").
+bool ReadNumber(std::istream& in, float& value) {
+    std::string word;
+    if (!(in >> word)) return false;
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+// Longest run of frames one command may ask for.
+constexpr int kMaxFrames = 10'000'000;
+
+// Reads the next word as a whole count in [least, kMaxFrames]; false otherwise.
+bool ReadFrames(std::istream& in, int& value, int least) {
+    std::string word;
+    if (!(in >> word)) return false;
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    return ec == std::errc() && ptr == end && value >= least && value <= kMaxFrames;
+}
+
+// The bytes of a line that is not valid UTF-8, printable: ASCII as it is, the rest as \xNN.
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7f) {
+            out += char(c);
+        } else {
+            char buf[5];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        }
+    }
+    return out;
+}
 
 // The rest of the line, without the spaces around it.
 std::string RestOfLine(std::istream& in) {
@@ -83,13 +119,17 @@ void AutomationDriver::Error(const std::string& message) {
 }
 
 bool AutomationDriver::Execute(const std::string& rawLine) {
+    if (!engine::save::SaveCodec::IsValidText(rawLine)) {
+        Error("the command is not valid UTF-8: " + Escaped(rawLine));
+        return true;
+    }
     std::istringstream in(rawLine);
     std::string command;
     if (!(in >> command) || command[0] == '#') return true;
     if (command == "frames") {
         int n = 0;
-        if (!(in >> n) || n < 0) {
-            Error("frames needs a whole number of 0 or more");
+        if (!ReadFrames(in, n, 0)) {
+            Error("frames needs a whole number from 0 to 10000000");
             return true;
         }
         for (int i = 0; i < n && !_host.QuitRequested(); ++i) Step();
@@ -123,14 +163,14 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
             path = RestOfLine(in);
             ok = !path.empty();
         } else if (command == "hold") {
-            ok = bool(in >> path >> frames) && frames >= 1;
+            ok = bool(in >> path) && ReadFrames(in, frames, 1);
         } else {
-            ok = bool(in >> path) && ReadNumber(in, dx) && ReadNumber(in, dy) && bool(in >> frames) && frames >= 1;
+            ok = bool(in >> path) && ReadNumber(in, dx) && ReadNumber(in, dy) && ReadFrames(in, frames, 1);
         }
         if (!ok) {
             Error(command == "tap"    ? "tap needs an object path"
-                  : command == "hold" ? "hold needs an object path and a whole number of frames of 1 or more"
-                                      : "drag needs an object path, a pixel delta DX DY and a whole number of frames of 1 or more");
+                  : command == "hold" ? "hold needs an object path and a whole number of frames from 1 to 10000000"
+                                      : "drag needs an object path, a pixel delta DX DY and a whole number of frames from 1 to 10000000");
             return true;
         }
         if (!_host.Scene().Find(path)) {
@@ -150,8 +190,8 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
     } else if (command == "joystick") {
         float x = 0.0f, z = 0.0f;
         int frames = 0;
-        if (!ReadNumber(in, x) || !ReadNumber(in, z) || !(in >> frames) || frames < 1) {
-            Error("joystick needs X and Z between -1 and 1 and a whole number of frames of 1 or more");
+        if (!ReadNumber(in, x) || !ReadNumber(in, z) || !ReadFrames(in, frames, 1)) {
+            Error("joystick needs X and Z between -1 and 1 and a whole number of frames from 1 to 10000000");
             return true;
         }
         if (std::abs(x) > 1.0f || std::abs(z) > 1.0f) {

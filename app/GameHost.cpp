@@ -1,10 +1,12 @@
 #include "GameHost.h"
 
 #include "GameScene.h"
+#include "SaveManager.h"
 #include "engine/core/DeviceClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/platform/Application.h"
 #include "engine/services/LocalAdMediationService.h"
 
@@ -32,6 +34,8 @@ bool GameHost::Boot() {
     if (_options.clock) engine::DeviceClock::SetOverride(engine::DateTime::Parse(*_options.clock + ".000"));
     // In a window the player decides each test ad on its screen; headless runs follow the script.
     engine::LocalAdMediationService::SetUseTestScreenByDefault(!_options.headless);
+    // Headless runs must repeat exactly, so navigation refreshes bake at once, not in the background.
+    engine::NavMeshSurface::SetSynchronousUpdates(_options.headless);
     _scene = std::make_unique<engine::Scene>();
     _scene->MakeCurrent();
     GameSceneConfig config;
@@ -57,7 +61,12 @@ void GameHost::OnQuit() {
     if (_quitHandled || !_scene) return;
     _quitHandled = true;
     // Closing the game on a desktop is not a loss of focus: flush here so nothing is lost.
-    FlushSaveOnQuit();
+    _saveFailed = !FlushSaveOnQuit();
+}
+
+std::string GameHost::SaveFolder() const {
+    auto* save = SaveManager::instance.Get();
+    return save ? save->File().Path().parent_path().string() : _options.saveDir;
 }
 
 bool GameHost::QuitRequested() const { return engine::Application::IsQuitRequested(); }

@@ -3,6 +3,7 @@
 // headless runners both drive it.
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "AppOptions.h"
 #include "engine/core/Scene.h"
@@ -23,11 +24,15 @@ public:
     // Flushes the save; safe to call more than once.
     void OnQuit();
     bool QuitRequested() const;
+    // Set when the save could not be written at quit: the process then ends with status 1.
+    bool SaveFailed() const { return _saveFailed; }
+    std::string SaveFolder() const;
 
 private:
     AppOptions _options;
     std::unique_ptr<engine::Scene> _scene;
     bool _quitHandled = false;
+    bool _saveFailed = false;
 };
 
 // When main() began, for the start-up timing.

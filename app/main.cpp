@@ -18,5 +18,12 @@ int main(int argc, char** argv) {
     }
     GameHost host(options);
     if (!host.Boot()) return 1;
-    return options.headless ? RunHeadless(host) : RunWindowed(host);
+    int code = options.headless ? RunHeadless(host) : RunWindowed(host);
+    host.OnQuit();
+    if (host.SaveFailed()) {
+        std::fprintf(stderr, "game: the save could not be written to %s; the previous save there is kept.\n",
+                     host.SaveFolder().c_str());
+        return code == 0 ? 1 : code;
+    }
+    return code;
 }

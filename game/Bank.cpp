@@ -8,10 +8,22 @@
 
 void Bank::SetStatusBar(StatusBar* statusBar) { _statusBar = statusBar; }
 
+namespace {
+// A balance below zero cannot be spent from or shown: it is taken as 0 (and stored so next time).
+void ClampBalance(const char* key, int& balance) {
+    if (balance >= 0) return;
+    engine::Log::Warning("Bank: the saved \"{0}\" is {1}; it is taken as 0.", key, balance);
+    balance = 0;
+}
+}  // namespace
+
 void Bank::LoadData() {
-    if (SaveManager* save = SaveManager::instance.Get())
+    if (SaveManager* save = SaveManager::instance.Get()) {
         save->Bank(false, _money, _premiumCurrency, _keys);
-    else
+        ClampBalance("money", _money);
+        ClampBalance("premium", _premiumCurrency);
+        ClampBalance("keys", _keys);
+    } else
         engine::Log::Error("Bank.LoadData: the save store is not initialised; the balances stay.");
     if (StatusBar* bar = _statusBar.Get()) bar->UpdateAll(_money, _premiumCurrency, _keys);
 }

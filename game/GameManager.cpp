@@ -109,6 +109,7 @@ void GameManager::LoseButtonClicked() {
 void GameManager::AddListeners() {
     if (_listening) return;
     _listening = true;
+    _listenedLobby = _lobbyController;
     if (_lobbyController) _lobbyController->battleButton.AddListener(this, &GameManager::BattleModeClicked);
     GlobalEventManager::OnBattleLoseButtonClicked.AddListener(this, &GameManager::LoseButtonClicked);
     GlobalEventManager::OnBattleVictoryButtonClicked.AddListener(this, &GameManager::VictoryButtonClicked);
@@ -117,8 +118,9 @@ void GameManager::AddListeners() {
 void GameManager::RemoveListeners() {
     if (!_listening) return;
     _listening = false;
-    if (_lobbyController && !_lobbyController->IsDestroyed())
-        _lobbyController->battleButton.RemoveListener(this, &GameManager::BattleModeClicked);
+    if (LobbyController* lobby = _listenedLobby.Get())
+        lobby->battleButton.RemoveListener(this, &GameManager::BattleModeClicked);
+    _listenedLobby.Reset();
     GlobalEventManager::OnBattleLoseButtonClicked.RemoveListener(this, &GameManager::LoseButtonClicked);
     GlobalEventManager::OnBattleVictoryButtonClicked.RemoveListener(this, &GameManager::VictoryButtonClicked);
 }

@@ -69,4 +69,6 @@ private:
     void RemoveListeners();
 
     bool _listening = false;
+    // The lobby controller listened to; it may be destroyed before this manager.
+    engine::Handle<LobbyController> _listenedLobby;
 };

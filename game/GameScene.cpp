@@ -27,6 +27,7 @@
 #include "Lobby/SkinViewer.h"
 #include "Lobby/StatsUI.h"
 #include "Item/Item.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsLayers.h"
 #include <fstream>
@@ -65,13 +66,13 @@ namespace {
 std::vector<Item> LoadPlaceholders(const std::filesystem::path& dataDir) {
     std::vector<Item> items(static_cast<size_t>(ItemTypeCount));
     for (int t = 0; t < ItemTypeCount; ++t) items[size_t(t)].Type = ItemType(t);
-    std::ifstream in(dataDir / "inventory.json");
-    if (!in) {
-        engine::Log::Error("GameScene: {0} is missing; the cells start empty.", (dataDir / "inventory.json").string());
+    std::optional<nlohmann::json> read = engine::JsonReader::ReadFile(dataDir / "inventory.json");
+    if (!read) {
+        engine::Log::Error("GameScene: the cells start empty.");
         return items;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.contains("placeholders") || !doc["placeholders"].is_array()) {
+    nlohmann::json& doc = *read;
+    if (!doc.is_object() || !doc.contains("placeholders") || !doc["placeholders"].is_array()) {
         engine::Log::Error("GameScene: inventory.json has no list of placeholders; the cells start empty.");
         return items;
     }
@@ -96,9 +97,8 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     SaveManager::SetSaveDirectory(config.saveDir);
     GameSceneRefs refs;
     {
-        std::ifstream layers(config.dataDir / "physics_layers.json");
-        nlohmann::json table = layers ? nlohmann::json::parse(layers, nullptr, false) : nlohmann::json();
-        if (table.is_discarded() || !engine::PhysicsLayers::LoadFromJson(table))
+        std::optional<nlohmann::json> table = engine::JsonReader::ReadFile(config.dataDir / "physics_layers.json");
+        if (!table || !engine::PhysicsLayers::LoadFromJson(*table))
             engine::Log::Error("GameScene: physics_layers.json cannot be read; the default layers apply.");
     }
 
@@ -125,10 +125,8 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     gm->_rateUs = Manager<RateUs>(scene, m, "RateUs");
     gm->_cameraController = Manager<CameraController>(scene, m, "CameraController");
     {
-        std::ifstream in(config.dataDir / "cameras.json");
-        nlohmann::json cameras = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json::object();
-        if (cameras.is_discarded()) cameras = nlohmann::json::object();
-        gm->_cameraController->BuildRig(cameras);
+        std::optional<nlohmann::json> cameras = engine::JsonReader::ReadFile(config.dataDir / "cameras.json");
+        gm->_cameraController->BuildRig(cameras ? *cameras : nlohmann::json::object());
     }
     gm->_lobbyController = Manager<LobbyController>(scene, m, "LobbyController");
     gm->_battleController = Manager<BattleController>(scene, m, "BattleController");
@@ -234,8 +232,11 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     return refs;
 }
 
-void FlushSaveOnQuit() {
-    if (auto* save = SaveManager::instance.Get()) save->SaveData();
+bool FlushSaveOnQuit() {
+    auto* save = SaveManager::instance.Get();
+    if (!save) return true;
+    save->SaveData();
+    return !save->File().LastFlushFailed();
 }
 
 void ResetGameStatics() {

@@ -34,7 +34,8 @@ struct GameSceneRefs {
 GameSceneRefs BuildGameScene(engine::Scene& scene, const GameSceneConfig& config);
 
 // Writes the save cache to the file, if the save store is up. Used when the game quits.
-void FlushSaveOnQuit();
+// False when the save could not be written (the reason is logged).
+bool FlushSaveOnQuit();
 
 // Clears the game's static state (instances, current mode, run-wide values, global events).
 void ResetGameStatics();

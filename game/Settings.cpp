@@ -1,6 +1,7 @@
 #include "Settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "UI/SettingsPanel.h"
 #include "UI/UIFactory.h"
 #include "Veskar/AdsManager.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 void Settings::InjectDependencies(engine::Injector& injector) { injector.Call(this, &Settings::Construct); }
@@ -19,14 +21,28 @@ void Settings::InjectDependencies(engine::Injector& injector) { injector.Call(th
 float Settings::MusicDecibels(float c) { return c < 0.0f ? -80.0f : -80.0f + 70.0f * std::min(c, 1.0f); }
 float Settings::SoundsDecibels(float c) { return c < 0.0f ? -80.0f : -80.0f + 80.0f * std::min(c, 1.0f); }
 
+namespace {
+// A volume outside 0..1 is taken as the nearest end; one that is not a number as the fresh default.
+void ClampVolume(const char* key, float& volume, float fresh) {
+    float clamped = std::isnan(volume) ? fresh : std::clamp(volume, 0.0f, 1.0f);
+    if (clamped == volume) return;
+    engine::Log::Warning("Settings: the saved \"{0}\" is {1}; it is taken as {2}.", key, volume, clamped);
+    volume = clamped;
+}
+}  // namespace
+
 void Settings::Init(engine::AudioMixerPtr audioMixer, RateUs* rateUs) {
     _audioMixer = std::move(audioMixer);
     _rateUs = rateUs;
     SubscribeToAds();
-    if (SaveManager* save = SaveManager::instance.Get())
+    if (SaveManager* save = SaveManager::instance.Get()) {
+        const float freshMusic = _musicValue, freshSounds = _soundsValue;
         save->Settings(false, _musicValue, _soundsValue, _vibro);
-    else
+        ClampVolume("settingsMusic", _musicValue, freshMusic);
+        ClampVolume("settingsSounds", _soundsValue, freshSounds);
+    } else {
         engine::Log::Error("Settings.Init: the save store is not initialised; the defaults stay.");
+    }
     SharedData::Vibrate = _vibro;
     if (engine::ui::Button* b = button.Get(); b && !_bound) {
         b->onClick.AddListener(this, &Settings::OnClickSettings);
@@ -125,8 +141,7 @@ void Settings::OnDestroy() {
 }
 
 engine::AnimationCurve Settings::LoadAudioCurve(const std::filesystem::path& settingsFile) {
-    std::ifstream in(settingsFile);
-    nlohmann::json data = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    nlohmann::json data = engine::JsonReader::ReadFile(settingsFile).value_or(nlohmann::json());
     std::vector<glm::vec2> keys;
     if (data.is_object() && data.contains("audioCurve") && data["audioCurve"].is_array())
         for (const auto& k : data["audioCurve"])

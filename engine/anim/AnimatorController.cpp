@@ -1,5 +1,6 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
@@ -138,17 +139,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("AnimatorController.Load: cannot open \"{0}\".", path);
-        return nullptr;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) {
-        Log::Error("AnimatorController.Load: \"{0}\" is not valid JSON.", path);
-        return nullptr;
-    }
     std::string error;
+    std::optional<nlohmann::json> read = JsonReader::ReadFile(path, error);
+    if (!read) {
+        Log::Error("AnimatorController.Load: {0}", error);
+        return nullptr;
+    }
+    const nlohmann::json& j = *read;
     auto c = FromJson(j, error);
     if (!c) Log::Error("AnimatorController.Load: \"{0}\": {1}.", path, error);
     return c;

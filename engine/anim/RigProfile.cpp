@@ -1,5 +1,6 @@
 #include "engine/anim/RigProfile.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -30,16 +31,13 @@ RigPartStyle Part(const nlohmann::json& j) {
 }  // namespace
 
 bool RigProfile::LoadAll(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("RigProfile.LoadAll: cannot open \"{0}\".", path);
+    std::string error;
+    std::optional<nlohmann::json> read = JsonReader::ReadFile(path, error);
+    if (!read) {
+        Log::Error("RigProfile.LoadAll: {0}", error);
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) {
-        Log::Error("RigProfile.LoadAll: \"{0}\" is not valid JSON.", path);
-        return false;
-    }
+    const nlohmann::json& j = *read;
     std::map<std::string, RigProfile> loaded;
     try {
         std::string layer = j.value("ragdollLayer", std::string("Ragdoll"));

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/audio/ClipSynth.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -34,16 +35,13 @@ int ClipLibrary::Load(const nlohmann::json& document, const std::string& baseDir
 }
 
 int ClipLibrary::LoadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("ClipLibrary.LoadFile: cannot open \"{0}\".", path);
+    std::string error;
+    std::optional<nlohmann::json> read = JsonReader::ReadFile(path, error);
+    if (!read) {
+        Log::Error("ClipLibrary.LoadFile: {0}", error);
         return 0;
     }
-    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-    if (document.is_discarded()) {
-        Log::Error("ClipLibrary.LoadFile: \"{0}\" is not valid JSON.", path);
-        return 0;
-    }
+    const nlohmann::json& document = *read;
     size_t slash = path.find_last_of('/');
     return Load(document, slash == std::string::npos ? std::string(".") : path.substr(0, slash));
 }

@@ -95,7 +95,7 @@ void AddCollider(Collider& c, NavMeshBuildInput& input) {
 void NavMeshSurface::SetSynchronousUpdates(bool synchronous) { g_synchronous = synchronous; }
 bool NavMeshSurface::SynchronousUpdates() { return g_synchronous; }
 
-NavMeshBuildInput NavMeshSurface::CollectInput() const {
+NavMeshBuildInput NavMeshSurface::CollectInput(std::vector<Handle<Component>>* used) const {
     NavMeshBuildInput input;
     GameObject& self = const_cast<NavMeshSurface*>(this)->gameObject();
     std::vector<Collider*> colliders;
@@ -116,14 +116,19 @@ NavMeshBuildInput NavMeshSurface::CollectInput() const {
         if (!c->Enabled() || c->IsTrigger() || !c->IsInWorld() || c->AttachedRigidbody()) continue;
         if (!inMask(c->gameObject())) continue;
         AddCollider(*c, input);
+        if (used) used->emplace_back(c);
     }
     for (auto* s : sources) {
         auto* comp = dynamic_cast<Component*>(s);
         if (!comp || !comp->Enabled() || !inMask(comp->gameObject())) continue;
         s->CollectNavMeshGeometry(input);
+        if (used) used->emplace_back(comp);
     }
     for (auto* o : obstacles)
-        if (o->Enabled() && o->carving) input.obstacles.push_back(o->Volume());
+        if (o->Enabled() && o->carving) {
+            input.obstacles.push_back(o->Volume());
+            if (used) used->emplace_back(o);
+        }
     return input;
 }
 
@@ -142,14 +147,27 @@ bool NavMeshSurface::Install(Result result, const char* method) {
 }
 
 bool NavMeshSurface::BuildNavMesh() {
+    // A background bake still running was started from older geometry: its result must not
+    // replace this one.
+    ++_generation;
     Result r;
     r.data = NavMeshBuilder::Build(CollectInput(), settings, r.error);
     return Install(std::move(r), "BuildNavMesh");
 }
 
 bool NavMeshSurface::UpdateNavMesh() {
-    if (_pending.valid()) return false;
-    NavMeshBuildInput input = CollectInput();
+    if (_pending.valid()) {
+        _updateQueued = true;
+        return true;
+    }
+    StartUpdate();
+    return true;
+}
+
+void NavMeshSurface::StartUpdate() {
+    _updateQueued = false;
+    _pendingSources.clear();
+    NavMeshBuildInput input = CollectInput(g_synchronous ? nullptr : &_pendingSources);
     NavMeshBuildSettings s = settings;
     auto bake = [input = std::move(input), s]() {
         Result r;
@@ -158,19 +176,35 @@ bool NavMeshSurface::UpdateNavMesh() {
     };
     if (g_synchronous) {
         Install(bake(), "UpdateNavMesh");
-        return true;
+        return;
     }
+    _pendingGeneration = _generation;
     _pending = std::async(std::launch::async, std::move(bake));
-    return true;
 }
 
 void NavMeshSurface::Update() {
     if (!_pending.valid()) return;
     if (_pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    Install(_pending.get(), "UpdateNavMesh");
+    Result result = _pending.get();
+    bool sourcesAlive = true;
+    for (const auto& h : _pendingSources) sourcesAlive &= bool(h);
+    _pendingSources.clear();
+    if (_pendingGeneration != _generation) {
+        Log::Info("NavMeshSurface.UpdateNavMesh: a refresh of \"{0}\" started before the last bake is dropped.",
+                  gameObject().Path());
+    } else if (!sourcesAlive) {
+        // Baked from geometry that has since gone: bake again from what is there now.
+        Log::Info("NavMeshSurface.UpdateNavMesh: part of the geometry of a refresh of \"{0}\" is gone; it is redone.",
+                  gameObject().Path());
+        _updateQueued = true;
+    } else {
+        Install(std::move(result), "UpdateNavMesh");
+    }
+    if (_updateQueued) StartUpdate();
 }
 
 void NavMeshSurface::RemoveData() {
+    ++_generation;
     _data.reset();
     if (auto* nav = GetScene().GetService<NavScene>()) nav->SetMesh(nullptr);
 }

@@ -65,6 +65,12 @@ bool WriteNewFile(const fs::path& path, std::string_view content, bool sync, std
 // bytes that were synced at the previous flush; a copy is the fallback for file systems without
 // links. Both go through a staging name so the old backup stays whole until the new one is.
 bool RefreshBackup(const fs::path& target, const fs::path& backup, bool sync, std::string& warning) {
+    struct stat st {};
+    if (::lstat(backup.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        warning = "could not keep the previous file as a backup: " + backup.string() +
+                  " is not a regular file and is left as it is";
+        return false;
+    }
     fs::path staging = backup;
     staging += ".new";
     ::unlink(staging.c_str());
@@ -101,17 +107,23 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to, int& err) {
 AtomicFile::ReadStatus AtomicFile::Read(const fs::path& path, size_t maxBytes, std::string& content,
                                         std::string& error) {
     content.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: opening a pipe for reading would otherwise wait for a writer for good.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
         error = ErrnoText("cannot open", path, errno);
         return ReadStatus::Failed;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = path.string() + " is not a regular file";
+    if (::fstat(fd, &st) != 0) {
+        error = ErrnoText("cannot inspect", path, errno);
         ::close(fd);
         return ReadStatus::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = path.string() + " is not a regular file";
+        ::close(fd);
+        return ReadStatus::NotRegular;
     }
     if (uint64_t(st.st_size) > maxBytes) {
         error = path.string() + " is too large (" + std::to_string(st.st_size) + " bytes)";
@@ -154,6 +166,11 @@ bool AtomicFile::Replace(const fs::path& target, std::string_view content, const
         error = "cannot create the folder " + folder.string() + ": " + ec.message();
         return false;
     }
+    struct stat existing {};
+    if (::lstat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+        error = target.string() + " is not a regular file; it is left as it is";
+        return false;
+    }
     const fs::path temporary = TemporaryPathFor(target);
     // A temporary file left by a crash is simply replaced.
     ::unlink(temporary.c_str());
@@ -183,6 +200,30 @@ std::optional<fs::path> AtomicFile::MoveAside(const fs::path& path, std::string&
         }
     }
     error = "cannot move aside " + path.string() + ": every corrupt-<n> name is taken";
+    return std::nullopt;
+}
+
+std::optional<fs::path> AtomicFile::CopyAside(const fs::path& path, std::string_view content, std::string& error) {
+    for (int n = 1; n <= 10000; ++n) {
+        fs::path aside = path;
+        aside += ".corrupt-" + std::to_string(n);
+        const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            error = ErrnoText("cannot create", aside, errno);
+            return std::nullopt;
+        }
+        const bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
+        const int err = errno;
+        ::close(fd);
+        if (!ok) {
+            ::unlink(aside.c_str());
+            error = ErrnoText("cannot write", aside, err);
+            return std::nullopt;
+        }
+        return aside;
+    }
+    error = "cannot copy aside " + path.string() + ": every corrupt-<n> name is taken";
     return std::nullopt;
 }
 

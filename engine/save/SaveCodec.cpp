@@ -244,7 +244,8 @@ std::string SaveCodec::Encode(const SaveValues& values) {
     return text;
 }
 
-std::optional<SaveValues> SaveCodec::Decode(std::string_view text, std::string& error) {
+std::optional<SaveValues> SaveCodec::Decode(std::string_view text, std::string& error,
+                                            std::vector<std::string>* dropped) {
     if (text.empty()) {
         error = "the file is empty";
         return std::nullopt;
@@ -279,8 +280,8 @@ std::optional<SaveValues> SaveCodec::Decode(std::string_view text, std::string& 
         std::string why;
         auto value = DecodeValue(entry, why);
         if (!value) {
-            error = fmt::format("key \"{}\": {}", key, why);
-            return std::nullopt;
+            if (dropped) dropped->push_back(fmt::format("key \"{}\": {}", IsValidUtf8(key) ? key : "?", why));
+            continue;
         }
         values.insert_or_assign(key, std::move(*value));
     }

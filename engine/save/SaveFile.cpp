@@ -20,17 +20,32 @@ const char* ToString(LoadOutcome outcome) {
 namespace {
 enum class Attempt { Missing, Ok, Bad };
 
-// Reads and decodes one file; a bad file is moved aside.
+// Reads and decodes one file; a bad file is moved aside. A file with some values that do not
+// decode keeps the others, and a copy of it as it was read is kept beside it.
 Attempt TryLoad(const fs::path& path, SaveValues& values) {
     std::string content, error;
     switch (AtomicFile::Read(path, SaveFile::kMaxFileBytes, content, error)) {
         case AtomicFile::ReadStatus::Missing: return Attempt::Missing;
-        case AtomicFile::ReadStatus::Ok:
-            if (auto decoded = SaveCodec::Decode(content, error)) {
+        case AtomicFile::ReadStatus::NotRegular:
+            Log::Error("SaveFile.Load: {0}; it is left alone and never written over.", error);
+            return Attempt::Bad;
+        case AtomicFile::ReadStatus::Ok: {
+            std::vector<std::string> dropped;
+            if (auto decoded = SaveCodec::Decode(content, error, &dropped)) {
                 values = std::move(*decoded);
+                if (!dropped.empty()) {
+                    for (const std::string& why : dropped)
+                        Log::Warning("SaveFile.Load: in {0}, {1}; that value is dropped.", path.string(), why);
+                    std::string copyError;
+                    if (auto copy = AtomicFile::CopyAside(path, content, copyError))
+                        Log::Warning("SaveFile.Load: the file as it was read is kept as {0}.", copy->string());
+                    else
+                        Log::Warning("SaveFile.Load: no copy of {0} could be kept ({1}).", path.string(), copyError);
+                }
                 return Attempt::Ok;
             }
             break;
+        }
         case AtomicFile::ReadStatus::Failed: break;
     }
     std::string moveError;
@@ -75,7 +90,12 @@ LoadOutcome SaveFile::Load(const fs::path& path) {
 template <class T>
 const T* SaveFile::Get(std::string_view key) const {
     auto it = _values.find(key);
-    return it == _values.end() ? nullptr : std::get_if<T>(&it->second);
+    if (it == _values.end()) return nullptr;
+    const T* value = std::get_if<T>(&it->second);
+    if (!value)
+        Log::Warning("SaveFile: \"{0}\" holds a {1} value where a {2} is read; it reads as missing.", key,
+                     ToString(TypeOf(it->second)), ToString(TypeOf(SaveValue(T{}))));
+    return value;
 }
 
 int32_t SaveFile::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -164,9 +184,11 @@ bool SaveFile::Flush() {
         const bool ok = AtomicFile::Replace(_path, text, BackupPathFor(_path), _sync, error, warning);
         if (!warning.empty()) Log::Warning("SaveFile.Flush: {0}.", warning);
         if (!ok) Log::Error("SaveFile.Flush: the save file {0} was not written: {1}.", _path.string(), error);
+        _lastFlushFailed = !ok;
         return ok;
     } catch (const std::exception& e) {
         Log::Error("SaveFile.Flush: the save file {0} was not written: {1}.", _path.string(), e.what());
+        _lastFlushFailed = true;
         return false;
     }
 }

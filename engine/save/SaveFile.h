@@ -62,6 +62,8 @@ public:
     // Writes the whole cache to Path(). Failures are logged as errors and reported as false;
     // nothing is thrown.
     bool Flush();
+    // Whether the latest Flush failed (the file on disk is then older than the cache).
+    bool LastFlushFailed() const { return _lastFlushFailed; }
     // Benchmarks measure the write with and without fsync; the game always syncs.
     void SetSyncToDisk(bool sync) { _sync = sync; }
 
@@ -73,6 +75,7 @@ private:
     std::filesystem::path _path;
     SaveValues _values;
     bool _sync = true;
+    bool _lastFlushFailed = false;
 };
 
 }  // namespace engine::save

@@ -27,6 +27,9 @@ void LocalProductAnalyticsService::Start() {
 
 void LocalProductAnalyticsService::LogEvent(const std::string& name, const AnalyticsParameters& parameters) {
     WritePending();
+    // Trimmed a tenth at a time, so a long session costs neither unbounded memory nor a shift of
+    // the whole list per event.
+    if (_records.size() >= kMaxRecords) _records.erase(_records.begin(), _records.begin() + long(kMaxRecords / 10));
     _records.push_back(Record{_nextSequence++, _clock(), name, parameters, false});
     _pending = _records.size() - 1;
 }
@@ -42,17 +45,34 @@ void LocalProductAnalyticsService::WritePending() {
     const Record& record = _records[*_pending];
     _pending.reset();
     if (_file.empty() || _fileFailed) return;
-    if (!_out.is_open()) {
+    if (!_out.is_open() && !OpenFile()) return;
+    const std::string line = ToJsonLine(record);
+    _out << line << '\n';
+    _fileBytes += line.size() + 1;
+    if (_fileBytes > kMaxFileBytes) {
+        // One older generation is kept; the next line starts a new file.
+        _out.close();
+        std::filesystem::path old = _file;
+        old += ".1";
         std::error_code ec;
-        std::filesystem::create_directories(_file.parent_path(), ec);
-        _out.open(_file, std::ios::app);
-        if (!_out) {
-            _fileFailed = true;
-            Log::Warning("Local analytics: cannot write \"{0}\"; events stay in memory.", _file.string());
-            return;
-        }
+        std::filesystem::rename(_file, old, ec);
+        if (ec) Log::Warning("Local analytics: cannot rename \"{0}\": {1}.", _file.string(), ec.message());
+        _fileBytes = 0;
     }
-    _out << ToJsonLine(record) << '\n';
+}
+
+bool LocalProductAnalyticsService::OpenFile() {
+    std::error_code ec;
+    std::filesystem::create_directories(_file.parent_path(), ec);
+    _out.open(_file, std::ios::app);
+    if (!_out) {
+        _fileFailed = true;
+        Log::Warning("Local analytics: cannot write \"{0}\"; events stay in memory.", _file.string());
+        return false;
+    }
+    _fileBytes = std::filesystem::file_size(_file, ec);
+    if (ec) _fileBytes = 0;
+    return true;
 }
 
 std::string LocalProductAnalyticsService::ToJsonLine(const Record& record) {

@@ -3,7 +3,8 @@
 // kept in memory and written as one JSON line (sequence, local time, name, ordered parameters
 // with their types, flush flag) to a file in the user's data folder. An event's line is written
 // when the next event comes or a flush is asked, so that the line can say whether a flush
-// followed it.
+// followed it. At most the last kMaxRecords events stay in memory, and a file that passes
+// kMaxFileBytes is renamed "<file>.1" (replacing an older one) and a new file begun.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,8 @@ namespace engine {
 class LocalProductAnalyticsService : public IProductAnalyticsService {
 public:
     static constexpr const char* FileName = "analytics_events.jsonl";
+    static constexpr size_t kMaxRecords = 10000;
+    static constexpr uintmax_t kMaxFileBytes = 8u << 20;
 
     struct Record {
         uint64_t sequence = 0;
@@ -46,11 +49,13 @@ public:
 
 private:
     void WritePending();
+    bool OpenFile();
 
     std::filesystem::path _file;
     Clock _clock;
     std::ofstream _out;
     bool _fileFailed = false;
+    uintmax_t _fileBytes = 0;
     bool _started = false;
     uint64_t _nextSequence = 1;
     std::vector<Record> _records;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/Color.h"
 #include "engine/ui/UiFonts.h"
@@ -280,13 +281,13 @@ SpriteRef SpriteGenerator::Generate(const json& d, SpriteAtlas& atlas, const std
 }
 
 int SpriteGenerator::LoadFile(const std::string& path, SpriteAtlas& atlas) {
-    std::ifstream in(path);
-    if (!in) {
+    std::optional<json> read = JsonReader::ReadFile(path);
+    if (!read) {
         Log::Error("SpriteGenerator.LoadFile: cannot read {0}.", path);
         return 0;
     }
-    json doc = json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.contains("sprites") || !doc["sprites"].is_array()) {
+    json& doc = *read;
+    if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_array()) {
         Log::Error("SpriteGenerator.LoadFile: {0} holds no sprite list.", path);
         return 0;
     }

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 
 #include "Audio/AudioManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -26,13 +26,10 @@ bool GameAudio::Load(const std::filesystem::path& dataDir) {
     State& s = S();
     if (s.loaded && s.dir == dataDir) return true;
     const std::filesystem::path file = dataDir / "audio.json";
-    std::ifstream in(file);
-    if (!in) {
-        engine::Log::Error("GameAudio.Load: cannot open {0}.", file.string());
-        return false;
-    }
-    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    std::optional<nlohmann::json> read = engine::JsonReader::ReadFile(file);
+    if (!read) return false;
+    nlohmann::json document = std::move(*read);
+    if (!document.is_object()) {
         engine::Log::Error("GameAudio.Load: {0} is not a JSON object.", file.string());
         return false;
     }
@@ -63,27 +60,33 @@ void GameAudio::SetUp(AudioManager& manager) {
         return;
     }
     const nlohmann::json& doc = S().document;
-    const nlohmann::json mixerData = doc.value("mixer", nlohmann::json::object());
-    auto mixer = std::make_shared<engine::AudioMixer>(mixerData.value("name", std::string("GameMixer")));
-    for (const auto& g : mixerData.value("groups", nlohmann::json::array()))
-        if (g.is_string()) mixer->AddGroup(g.get<std::string>());
-    const nlohmann::json exposed = mixerData.value("exposed", nlohmann::json::object());
-    for (const auto& [parameter, group] : exposed.items())
-        if (group.is_string()) mixer->ExposeVolume(parameter, mixer->FindGroup(group.get<std::string>()));
-    auto effects = mixer->FindGroup(mixerData.value("effectsGroup", std::string("Effects")));
-    auto musicGroup = mixer->FindGroup(mixerData.value("musicGroup", std::string("Music")));
+    const engine::JsonReader r((S().dir / "audio.json").string());
+    const nlohmann::json& mixerData = r.Object(doc, "mixer");
+    auto mixer = std::make_shared<engine::AudioMixer>(r.Optional(mixerData, "name", std::string("GameMixer"), "mixer"));
+    const nlohmann::json& groups = r.Array(mixerData, "groups", true, "mixer");
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (auto g = r.As<std::string>(groups[i], "mixer.groups[" + std::to_string(i) + "]")) mixer->AddGroup(*g);
+    for (const auto& [parameter, group] : r.Object(mixerData, "exposed", false, "mixer").items())
+        if (auto g = r.As<std::string>(group, "mixer.exposed." + parameter))
+            mixer->ExposeVolume(parameter, mixer->FindGroup(*g));
+    auto effects = mixer->FindGroup(r.Optional(mixerData, "effectsGroup", std::string("Effects"), "mixer"));
+    auto musicGroup = mixer->FindGroup(r.Optional(mixerData, "musicGroup", std::string("Music"), "mixer"));
     if (!effects || !musicGroup)
         engine::Log::Error("GameAudio.SetUp: the mixer data names no effects or no music group.");
 
     std::vector<AudioManager::SoundAudioClip> records;
-    for (const auto& r : doc.value("sounds", nlohmann::json::array())) {
-        std::string soundName = r.value("sound", std::string());
+    const nlohmann::json& sounds = r.Array(doc, "sounds");
+    for (size_t i = 0; i < sounds.size(); ++i) {
+        const std::string where = "sounds[" + std::to_string(i) + "]";
+        std::string soundName = r.Get(sounds[i], "sound", std::string(), where);
+        std::string clipName = r.Get(sounds[i], "clip", std::string(), where);
+        if (soundName.empty() || clipName.empty()) continue;  // logged: the entry is skipped
         auto sound = SoundFromName(soundName);
         if (!sound) {
             engine::Log::Error("GameAudio.SetUp: unknown sound \"{0}\".", soundName);
             continue;
         }
-        if (auto clip = Clip(r.value("clip", std::string()))) records.push_back({*sound, clip});
+        if (auto clip = Clip(clipName)) records.push_back({*sound, clip});
     }
 
     engine::Scene& scene = manager.GetScene();
@@ -92,9 +95,9 @@ void GameAudio::SetUp(AudioManager& manager) {
     source->SetOutputAudioMixerGroup(musicGroup);
     auto* music = musicObject->AddComponent<MusicManager>();
     music->SetAudioSource(source);
-    const nlohmann::json musicData = doc.value("music", nlohmann::json::object());
-    music->SetClips(Clip(musicData.value("lobby", std::string("music_lobby"))),
-                    Clip(musicData.value("fight", std::string("music_fight"))));
+    const nlohmann::json& musicData = r.Object(doc, "music", false);
+    music->SetClips(Clip(r.Optional(musicData, "lobby", std::string("music_lobby"), "music")),
+                    Clip(r.Optional(musicData, "fight", std::string("music_fight"), "music")));
     manager.Configure(mixer, effects, music, std::move(records));
 }
 

@@ -19,6 +19,7 @@
 #include "Battle/Weapons/BattleAnimators.h"
 #include "engine/anim/RigProfile.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -36,9 +37,8 @@ namespace ui = engine::ui;
 namespace {
 
 json ReadStyles(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    json data = in ? json::parse(in, nullptr, false) : json();
-    if (data.is_discarded() || !data.is_object()) {
+    json data = engine::JsonReader::ReadFile(path).value_or(json());
+    if (!data.is_object()) {
         engine::Log::Error("PlayerBattleObjects: cannot read {0}; the battle widgets use their built-in layout.", path.string());
         return json::object();
     }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Item/ItemType.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 const std::vector<std::string>& ShopData::ReservedSaveKeys() {
@@ -24,14 +25,13 @@ const std::vector<std::string>& ShopData::ReservedSaveKeys() {
 }
 
 ShopData ShopData::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) {
-        engine::Log::Error("ShopData: {0} cannot be read; the shop is empty.", path.string());
+    std::string error;
+    std::optional<nlohmann::json> doc = engine::JsonReader::ReadFile(path, error);
+    if (!doc) {
+        engine::Log::Error("ShopData: {0} The shop is empty.", error);
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return FromJsonText(text.str(), path.string());
+    return FromJsonText(doc->dump(), path.string());
 }
 
 ShopData ShopData::FromJsonText(const std::string& text, const std::string& source) {

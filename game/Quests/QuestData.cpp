@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -47,14 +48,13 @@ bool QuestData::Check(int index, std::string& why) const {
 }
 
 std::vector<QuestData> QuestData::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) {
-        engine::Log::Error("QuestData: {0} cannot be read; no quest can be drawn.", path.string());
+    std::string error;
+    std::optional<nlohmann::json> doc = engine::JsonReader::ReadFile(path, error);
+    if (!doc) {
+        engine::Log::Error("QuestData: {0} No quest can be drawn.", error);
         return FromJsonText("{\"quests\": []}", path.string());
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return FromJsonText(text.str(), path.string());
+    return FromJsonText(doc->dump(), path.string());
 }
 
 std::vector<QuestData> QuestData::FromJsonText(const std::string& text, const std::string& source) {

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "ScriptableObject/ClampedIndex.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/SpriteGenerator.h"
@@ -257,13 +258,12 @@ void Icons::Load(const nlohmann::json& data, const std::string& baseDir) {
 }
 
 bool Icons::LoadFile(const std::string& path) {
-    std::ifstream in(path);
-    nlohmann::json data = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-    if (data.is_discarded() || data.is_null()) {
+    std::optional<nlohmann::json> data = engine::JsonReader::ReadFile(path);
+    if (!data || data->is_null()) {
         engine::Log::Error("Icons.LoadFile: cannot read {0}.", path);
         return false;
     }
     size_t slash = path.find_last_of('/');
-    Load(data, slash == std::string::npos ? std::string() : path.substr(0, slash));
+    Load(*data, slash == std::string::npos ? std::string() : path.substr(0, slash));
     return true;
 }

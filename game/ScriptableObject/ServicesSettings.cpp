@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -89,12 +90,11 @@ ServicesSettings ServicesSettings::Parse(const std::string& text) {
 }
 
 ServicesSettings ServicesSettings::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        engine::Log::Warning("ServicesSettings.Load: \"{0}\" is missing; the defaults are used.", file.string());
+    std::string error;
+    std::optional<nlohmann::json> doc = engine::JsonReader::ReadFile(file, error);
+    if (!doc) {
+        engine::Log::Warning("ServicesSettings.Load: {0} The defaults are used.", error);
         return ServicesSettings{};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str());
+    return Parse(doc->dump());
 }

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 
 #include "ScriptableObject/ClampedIndex.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 const WeaponPrefab* WeaponPrefabs::Get(const Item& item) const {
@@ -26,15 +26,20 @@ const WeaponPrefab* WeaponPrefabs::Get(const Item& item) const {
 }
 
 namespace {
-std::vector<WeaponPrefab> ReadList(const nlohmann::json& data, const char* key) {
+std::vector<WeaponPrefab> ReadList(const engine::JsonReader& r, const nlohmann::json& data, const char* key) {
     std::vector<WeaponPrefab> out;
-    if (!data.contains(key) || !data[key].is_array()) return out;
-    for (const auto& e : data[key]) {
-        if (!e.is_object()) continue;
+    const nlohmann::json& list = r.Array(data, key);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const nlohmann::json& e = list[i];
+        const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
+        if (!e.is_object()) {
+            r.Problem(fmt::format("\"{0}\" is not an object; it is skipped.", where));
+            continue;
+        }
         WeaponPrefab p;
-        p.battle = e.value("battle", std::string());
-        p.empty = e.value("empty", std::string());
-        std::string animation = e.value("animation", std::string("Base"));
+        p.battle = r.Optional(e, "battle", std::string(), where);
+        p.empty = r.Optional(e, "empty", std::string(), where);
+        std::string animation = r.Optional(e, "animation", std::string("Base"), where);
         if (auto a = WeaponLayerAnimationFromName(animation))
             p.animation = *a;
         else
@@ -45,25 +50,25 @@ std::vector<WeaponPrefab> ReadList(const nlohmann::json& data, const char* key) 
 }
 }  // namespace
 
-WeaponPrefabs WeaponPrefabs::FromJson(const nlohmann::json& data) {
+WeaponPrefabs WeaponPrefabs::FromJson(const nlohmann::json& data, const std::string& file) {
+    const engine::JsonReader r(file);
     WeaponPrefabs w;
     if (!data.is_object()) {
         engine::Log::Error("WeaponPrefabs.FromJson: the data is not an object.");
         return w;
     }
-    w._pistols = ReadList(data, "pistols");
-    w._shotguns = ReadList(data, "shotguns");
-    w._rifles = ReadList(data, "rifles");
-    w._grenades = ReadList(data, "grenades");
+    w._pistols = ReadList(r, data, "pistols");
+    w._shotguns = ReadList(r, data, "shotguns");
+    w._rifles = ReadList(r, data, "rifles");
+    w._grenades = ReadList(r, data, "grenades");
     return w;
 }
 
 WeaponPrefabs WeaponPrefabs::LoadFile(const std::string& path) {
-    std::ifstream in(path);
-    nlohmann::json data = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-    if (data.is_discarded() || data.is_null()) {
+    std::optional<nlohmann::json> data = engine::JsonReader::ReadFile(path);
+    if (!data) {
         engine::Log::Error("WeaponPrefabs.LoadFile: cannot read {0}.", path);
         return {};
     }
-    return FromJson(data);
+    return FromJson(*data, path);
 }

@@ -18,6 +18,7 @@ public:
     const WeaponPrefab* Get(const Item& item) const;
 
     // {"pistols": [{"battle": ..., "empty": ..., "animation": "Handgun"}], "shotguns": ...}
-    static WeaponPrefabs FromJson(const nlohmann::json& data);
+    // `file` names the source in the messages about wrong-typed members.
+    static WeaponPrefabs FromJson(const nlohmann::json& data, const std::string& file = "weapon_prefabs.json");
     static WeaponPrefabs LoadFile(const std::string& path);
 };

@@ -17,6 +17,7 @@
 #include "Quests/QuestManager.h"
 #include "Quests/QuestUI.h"
 #include "UI/UIBuilder.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -309,8 +310,7 @@ ui::Button* CounterButton(Transform* bar, const char* name) {
 void RegisterLobbyEconomyTemplates(const std::filesystem::path& dataDir) {
     auto styles = std::make_shared<json>(json::object());
     if (!dataDir.empty()) {
-        std::ifstream in(dataDir / "screens.json");
-        json data = in ? json::parse(in, nullptr, false) : json();
+        json data = engine::JsonReader::ReadFile(dataDir / "screens.json").value_or(json());
         if (data.is_object()) *styles = std::move(data);
         else engine::Log::Error("LobbyEconomyScreens: cannot read {0}; the popups use their built-in layout.", (dataDir / "screens.json").string());
     }

@@ -8,6 +8,7 @@
 #include "UI/SettingsPanel.h"
 #include "UI/StatusBar.h"
 #include "UI/UIBuilder.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/SpriteGenerator.h"
@@ -20,13 +21,18 @@ namespace ui = engine::ui;
 
 namespace {
 json ReadJson(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    json data = in ? json::parse(in, nullptr, false) : json();
-    if (data.is_discarded() || !data.is_object()) {
+    std::optional<json> data = engine::JsonReader::ReadFile(path);
+    if (!data || !data->is_object()) {
         engine::Log::Error("Screens: cannot read {0}; the screens use their built-in layout.", path.string());
         return json::object();
     }
-    return data;
+    return std::move(*data);
+}
+
+// A value of a style or of the settings; a wrong-typed one is logged and the built-in one used.
+template <class T>
+T Value(const json& object, const char* key, T fallback, const char* file, const std::string& where = {}) {
+    return engine::JsonReader(file).Optional(object, key, std::move(fallback), where);
 }
 
 struct ScreenData {
@@ -59,8 +65,8 @@ void CellColumn(UIBuilder& b, Transform* parent, const std::string& name, const 
                 ItemType last) {
     Transform* column = T(b.Node(parent, name, style));
     const json& cellStyle = b.Style("Lobby/InventoryCell");
-    const float size = cellStyle.value("cellSize", 62.0f);
-    const float spacing = cellStyle.value("spacing", 6.0f);
+    const float size = Value(cellStyle, "cellSize", 62.0f, "screens.json", "Lobby/InventoryCell");
+    const float spacing = Value(cellStyle, "spacing", 6.0f, "screens.json", "Lobby/InventoryCell");
     for (int t = int(first); t <= int(last); ++t) {
         float y = -float(t - int(first)) * (size + spacing);
         ui::Image* frame = b.Image(column, ToString(ItemType(t)), "Lobby/InventoryCell", engine::Color(0.17f, 0.18f, 0.22f, 1.0f));
@@ -187,9 +193,11 @@ GameObject* BuildSettingsPopup(Scene& scene, Transform* parent) {
     w.versionText = version;
     settingsPanel->SetWidgets(w);
     const json& sw = b.Style("Settings/VibroSwitch");
-    settingsPanel->SetColors(engine::ParseHexColor(sw.value("onColor", std::string("#4caf50"))).value_or(engine::Colors::Green),
-                             engine::ParseHexColor(sw.value("offColor", std::string("#73737a"))).value_or(engine::Colors::Gray));
-    settingsPanel->PrivacyPolicy = data->settings.value("privacyPolicy", std::string());
+    const char* vibroStyle = "Settings/VibroSwitch";
+    settingsPanel->SetColors(
+        engine::ParseHexColor(Value(sw, "onColor", std::string("#4caf50"), "screens.json", vibroStyle)).value_or(engine::Colors::Green),
+        engine::ParseHexColor(Value(sw, "offColor", std::string("#73737a"), "screens.json", vibroStyle)).value_or(engine::Colors::Gray));
+    settingsPanel->PrivacyPolicy = Value(data->settings, "privacyPolicy", std::string(), "settings.json");
     root->AddComponent<ClosePanelOnClick>();
     return root;
 }
@@ -243,7 +251,8 @@ void RegisterScreenTemplates(const std::filesystem::path& dataDir) {
     // The shapes the screens draw with, made once into the shared atlas.
     if (auto it = data->styles.find("sprites"); it != data->styles.end() && it->is_array())
         for (const json& sprite : *it)
-            if (!sprite.is_object() || !ui::SpriteAtlas::Shared().Find(sprite.value("name", std::string())))
+            if (!sprite.is_object() ||
+                !ui::SpriteAtlas::Shared().Find(Value(sprite, "name", std::string(), "screens.json", "sprites")))
                 ui::SpriteGenerator::Generate(sprite, ui::SpriteAtlas::Shared(), dataDir.string());
     Scene::RegisterTemplate("Canvas/Lobby", BuildLobby);
     Scene::RegisterTemplate("Canvas/Battle", BuildBattle);

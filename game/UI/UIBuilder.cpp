@@ -1,5 +1,8 @@
 #include "UI/UIBuilder.h"
 
+#include <algorithm>
+
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/ui/SpriteAtlas.h"
 
@@ -8,6 +11,13 @@ using engine::Transform;
 namespace ui = engine::ui;
 
 namespace {
+// Styles come from data/screens.json: a wrong-typed value is logged and the built-in one is used.
+template <class T>
+T Value(const nlohmann::json& style, const char* key, T fallback, const std::string& styleName) {
+    static const engine::JsonReader reader("screens.json");
+    return reader.Optional(style, key, std::move(fallback), styleName);
+}
+
 glm::vec2 Vec2(const nlohmann::json& style, const char* key, glm::vec2 fallback) {
     auto it = style.find(key);
     if (it == style.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
@@ -39,7 +49,8 @@ ui::RectTransform* UIBuilder::RectOf(GameObject* object) {
 
 void UIBuilder::Place(ui::RectTransform& rect, const nlohmann::json& style) const {
     auto stretch = style.find("stretch");
-    if (stretch != style.end() && stretch->is_array() && stretch->size() == 4) {
+    if (stretch != style.end() && stretch->is_array() && stretch->size() == 4 &&
+        std::all_of(stretch->begin(), stretch->end(), [](const nlohmann::json& v) { return v.is_number(); })) {
         rect.Stretch((*stretch)[0].get<float>(), (*stretch)[1].get<float>(), (*stretch)[2].get<float>(),
                      (*stretch)[3].get<float>());
         return;
@@ -83,9 +94,9 @@ ui::Text* UIBuilder::Label(Transform* parent, const std::string& name, const std
     GameObject* object = Node(parent, name, style);
     const nlohmann::json& s = Style(style);
     auto* label = object->AddComponent<ui::Text>();
-    label->SetText(s.value("text", text));
-    label->fontSize = s.value("fontSize", fontSize);
-    label->bold = s.value("bold", false);
+    label->SetText(Value(s, "text", text, style));
+    label->fontSize = Value(s, "fontSize", fontSize, style);
+    label->bold = Value(s, "bold", false, style);
     label->color = ColorOf(s, "textColor", engine::Colors::White);
     label->overflow = ui::TextOverflow::Overflow;
     return label;
@@ -103,8 +114,9 @@ ui::Button* UIBuilder::Button(Transform* parent, const std::string& name, const 
     button->SetTargetGraphic(background);
     const nlohmann::json& s = Style(style);
     if (s.contains("text")) {
-        ui::Text* label = Label(&object->transform(), "Label", {}, s.value("text", std::string()), s.value("fontSize", 24.0f));
-        label->bold = s.value("bold", true);
+        ui::Text* label = Label(&object->transform(), "Label", {}, Value(s, "text", std::string(), style),
+                                Value(s, "fontSize", 24.0f, style));
+        label->bold = Value(s, "bold", true, style);
         label->color = ColorOf(s, "textColor", engine::Colors::White);
         RectOf(&label->gameObject())->Stretch();
     }

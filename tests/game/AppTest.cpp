@@ -29,8 +29,10 @@ bool Parse(std::vector<std::string> args, AppOptions& o, std::string& error) {
 TEST(AppOptionsTest, ParsesTheOptionsAndRejectsBadOnesWithAReason) {
     AppOptions o;
     std::string error;
-    ASSERT_TRUE(Parse({"--headless", "--frames", "12", "--seed", "99", "--save-dir", "/tmp/x", "--screenshot", "a.png"}, o, error));
-    EXPECT_TRUE(o.headless);
+    ASSERT_TRUE(Parse({"--frames", "12", "--seed", "99", "--save-dir", "/tmp/x", "--screenshot", "a.png"}, o, error));
+    AppOptions headless;
+    ASSERT_TRUE(Parse({"--headless"}, headless, error));
+    EXPECT_TRUE(headless.headless);
     EXPECT_EQ(o.frames, 12);
     EXPECT_EQ(o.seed, 99u);
     EXPECT_EQ(o.saveDir, "/tmp/x");
@@ -43,7 +45,10 @@ TEST(AppOptionsTest, ParsesTheOptionsAndRejectsBadOnesWithAReason) {
                {{"--frames", "-3"}, "0 or more"},
                {{"--frames", "12x"}, "whole number"},
                {{"--seed", "abc"}, "whole number"},
-               {{"--fly"}, "unknown option"}};
+               {{"--fly"}, "unknown option"},
+               {{"--headless", "--screenshot", "a.png"}, "needs the window"},
+               {{"--automation", GAME_DATA_DIR}, "is a folder"},
+               {{"--automation", "/nonexistent/script.txt"}, "cannot be read"}};
     for (auto& c : bad) {
         AppOptions x;
         std::string e;
@@ -157,7 +162,16 @@ TEST_F(AutomationTest, InterfaceCommandsAnswerBadInputWithAnErrorLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"tap Game/LobbyCanvas/NoSuchButton", "no object at"},
         {"tap", "needs an object path"},
-        {"hold Game/LobbyCanvas/BattleButton 0", "1 or more"},
+        {"hold Game/LobbyCanvas/BattleButton 0", "from 1 to 10000000"},
+        {"hold Game/LobbyCanvas/BattleButton 3x", "from 1 to 10000000"},
+        {"frames 3junk", "from 0 to 10000000"},
+        {"frames 1000000000x", "from 0 to 10000000"},
+        {"frames 10000001", "from 0 to 10000000"},
+        {"frames -1", "from 0 to 10000000"},
+        {"drag Game/LobbyCanvas/BattleButton 10px 0 5", "pixel delta"},
+        {"joystick 0.5 0 99999999999", "from 1 to 10000000"},
+        {"tap Game/\xc3\x28" "Canvas", "not valid UTF-8: tap Game/\\xc3(Canvas"},
+        {"\xff\xfe", "not valid UTF-8: \\xff\\xfe"},
         {"drag Game/LobbyCanvas/BattleButton 10 nan 5", "pixel delta"},
         {"joystick 2 0 10", "between -1 and 1"},
         {"joystick 0.5 0 10", "no active joystick"},  // the lobby has none

@@ -130,3 +130,24 @@ TEST_F(BankTest, RedBadgeShowsItsCountAndHidesByItsOwnFlag) {
     button->SetActive(false);
     EXPECT_TRUE(notify->IsActive());  // its own flag, not the hierarchy
 }
+
+// Saved balances below zero (a damaged or edited save) are taken as 0, named in a warning, and the
+// next regular store writes the 0.
+TEST_F(BankTest, NegativeSavedBalancesAreTakenAsZeroAndStoredSoNextTime) {
+    Stored(-5, INT_MIN, -1);
+    EXPECT_EQ(bank->Money(), 0);
+    EXPECT_EQ(bank->Diamonds(), 0);
+    EXPECT_EQ(bank->Keys(), 0);
+    for (const char* key : {"\"money\" is -5", "\"premium\" is -2147483648", "\"keys\" is -1"})
+        EXPECT_TRUE(Log::Contains(LogLevel::Warning, key)) << key;
+    EXPECT_EQ(Saved("money"), -5);  // untouched until the next store
+    bank->AddCurrency(CurrencyType::Money, 3);
+    EXPECT_EQ(Saved("money"), 3);
+    EXPECT_EQ(Saved("premium"), 0);
+    EXPECT_EQ(Saved("keys"), 0);
+
+    save->File().SetFloat("money", 7.0f);  // another type than the key's: missing, with a warning
+    bank->LoadData();
+    EXPECT_EQ(bank->Money(), 0);
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "\"money\" holds a float value where a int is read"));
+}

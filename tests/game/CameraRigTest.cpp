@@ -140,3 +140,31 @@ TEST_F(CameraRigTest, OrthographicModesScaleTheSize) {
     }
     EXPECT_NEAR(scaler->HorizontalSize(), 5.0f * 720.0f / 1280.0f, 1e-5f);
 }
+
+// Expand and Shrink pick the width or the height rule by the side of the reference shape the
+// screen falls on, with a perspective lens and with an orthographic one.
+TEST_F(CameraRigTest, ExpandAndShrinkFollowTheSideOfTheReferenceShape) {
+    const float reference = 720.0f / 1280.0f;
+    for (bool orthographic : {false, true}) {
+        VirtualCamera* vc = Lensed(40.0f, false);
+        vc->lens.orthographic = orthographic;
+        vc->lens.orthographicSize = 5.0f;
+        vc->lens.aspect = reference;
+        auto* scaler = vc->gameObject().AddComponent<CameraScaler>();
+        for (float aspect : {0.45f, 0.8f}) {  // narrower, then wider than the reference
+            SCOPED_TRACE(std::string(orthographic ? "orthographic " : "perspective ") + std::to_string(aspect));
+            vc->lens.aspect = aspect;
+            const float widthRule = orthographic ? 5.0f * reference / aspect
+                                                 : CameraScaler::CalcVerticalFov(scaler->HorizontalFov(), aspect);
+            const float heightRule = orthographic ? 5.0f : 40.0f;
+            const bool narrower = aspect < reference;
+            for (auto [mode, width] : {std::pair{CameraScaler::WorkingMode::Expand, narrower},
+                                       std::pair{CameraScaler::WorkingMode::Shrink, !narrower}}) {
+                scaler->Mode = mode;
+                scaler->SetCameraZoom(2.0f);
+                const float got = orthographic ? vc->lens.orthographicSize : vc->lens.fieldOfView;
+                EXPECT_NEAR(got, (width ? widthRule : heightRule) / 2.0f, 1e-3f) << int(mode);
+            }
+        }
+    }
+}

@@ -97,3 +97,33 @@ TEST_F(SaveManagerTest, StoresReachTheFileOnlyOnAFlushOrALossOfFocus) {
     engine::save::SaveFile again(save->File().Path());
     EXPECT_EQ(again.GetDateTime("freeKeysSection", engine::DateTime()), when);
 }
+
+// Keys whose default is the owner's current value keep that value when absent (whatever it is),
+// and take the stored one when present.
+TEST_F(SaveManagerTest, OwnerValueDefaultsKeepTheOwnersValueUntilSomethingIsStored) {
+    for (bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored" : "absent");
+        if (stored) {
+            save->File().SetInt("indexBoss", 1);
+            save->File().SetFloat("settingsMusic", 0.9f);
+            save->File().SetFloat("settingsSounds", 0.1f);
+            save->File().SetBool("settingsVibro", true);
+            save->File().SetBool("rateUs", true);
+            save->File().SetBool("rateUsLoveIt", false);
+        }
+        int boss = 2;
+        save->Boss(false, boss);
+        EXPECT_EQ(boss, stored ? 1 : 2);
+        float music = 0.3f, sounds = 0.6f;
+        bool vibro = false;
+        save->Settings(false, music, sounds, vibro);
+        EXPECT_EQ(music, stored ? 0.9f : 0.3f);
+        EXPECT_EQ(sounds, stored ? 0.1f : 0.6f);
+        EXPECT_EQ(vibro, stored);
+        bool canShow = false, loveIt = true;
+        engine::DateTime penalty;
+        save->RateUs(false, canShow, loveIt, penalty);
+        EXPECT_EQ(canShow, stored);
+        EXPECT_EQ(loveIt, !stored);
+    }
+}

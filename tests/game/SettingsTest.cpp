@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "SaveManager.h"
 #include "Settings.h"
 #include "SharedData.h"
@@ -183,4 +186,26 @@ TEST_F(SettingsAdsTest, ADestroyedSettingsNoLongerListens) {
     Frames(3);
     EXPECT_EQ(answers, (std::vector<bool>{true}));
     EXPECT_FLOAT_EQ(Db("MusicVolume"), -20.0f);
+}
+
+// Saved volumes outside 0..1 are taken as the nearest end, and one that is not a number as the
+// fresh default; each is named in a warning and written back at the next store.
+TEST_F(SettingsTest, OutOfRangeSavedVolumesAreClampedAndNaNTakesTheDefault) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float saved, loaded;
+    } cases[] = {{std::nanf(""), 1.0f}, {inf, 1.0f}, {1e30f, 1.0f}, {-5.0f, 0.0f}, {-inf, 0.0f}, {0.25f, 0.25f}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.saved);
+        Log::ClearCaptured();
+        save->File().SetFloat("settingsMusic", c.saved);
+        save->File().SetFloat("settingsSounds", c.saved);
+        Settings* settings = Make();
+        EXPECT_EQ(settings->MusicValue(), c.loaded);
+        EXPECT_EQ(settings->SoundsValue(), c.loaded);
+        EXPECT_EQ(Log::Contains(LogLevel::Warning, "\"settingsMusic\""), c.saved != c.loaded);
+        settings->ChangeMusic(settings->MusicValue(), true);
+        EXPECT_EQ(save->File().GetFloat("settingsSounds", -1.0f), c.loaded);
+        scene->Destroy(&settings->gameObject());
+    }
 }

@@ -153,3 +153,16 @@ TEST_F(StartupTest, TheFirstFrameSetsSixtyFramesASecondAndKeepsTheScreenAwake) {
     EXPECT_EQ(engine::Application::SleepTimeout(), engine::Application::kNeverSleep);
     engine::Application::Reset();
 }
+
+// The lobby controller may go first (a scene being torn down in any order): the game manager's
+// own teardown must not reach into it.
+TEST_F(StartupTest, TheGameManagerOutlivingTheLobbyControllerUnsubscribesSafely) {
+    BootToFirstMode();
+    engine::Handle<GameManager> gm(refs.gameManager);
+    scene->Destroy(&refs.lobbyController->gameObject());
+    Frames(2);  // freed now
+    scene->Destroy(&gm->gameObject());
+    Frames(1);
+    EXPECT_FALSE(gm);
+    GlobalEventManager::BattleVictoryButtonClicked();  // its listeners are gone too
+}

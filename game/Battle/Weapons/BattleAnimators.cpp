@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 std::shared_ptr<const BattleAnimators> BattleAnimators::Current;
@@ -21,9 +22,8 @@ std::shared_ptr<const engine::AnimatorController> BattleAnimators::Get(WeaponLay
 std::shared_ptr<BattleAnimators> BattleAnimators::Load(const std::string& dataDir) {
     auto result = std::make_shared<BattleAnimators>();
     const std::string path = dataDir + "/anim/battle_animators.json";
-    std::ifstream in(path);
-    nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-    if (!in || doc.is_discarded() || !doc.is_object() || !doc.contains("controllers") || !doc["controllers"].is_array()) {
+    nlohmann::json doc = engine::JsonReader::ReadFile(path).value_or(nlohmann::json());
+    if (!doc.is_object() || !doc.contains("controllers") || !doc["controllers"].is_array()) {
         engine::Log::Error("BattleAnimators.Load: {0} is missing or has no \"controllers\" list.", path);
         return result;
     }

@@ -16,6 +16,7 @@
 #include "Battle/Weapons/WeaponKindBuilder.h"
 #include "Battle/Weapons/WeaponData.h"
 #include "ScriptableObject/WeaponPrefabs.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -148,14 +149,15 @@ GameObject* BuildBullet(Scene& scene, Transform* parent, const std::string& laye
 }
 
 json ReadJson(const std::filesystem::path& path, bool& ok) {
-    std::ifstream in(path);
-    if (!in) {
+    std::string error;
+    std::optional<json> read = engine::JsonReader::ReadFile(path, error);
+    if (!read) {
         ok = false;
-        engine::Log::Error("WeaponTemplates: {0} cannot be opened; the weapons are plain models that never fire.", path.string());
+        engine::Log::Error("WeaponTemplates: {0} The weapons are plain models that never fire.", error);
         return json();
     }
-    json doc = json::parse(in, nullptr, false);
-    ok = !doc.is_discarded() && doc.is_object();
+    json doc = std::move(*read);
+    ok = doc.is_object();
     if (!ok)
         engine::Log::Error("WeaponTemplates: {0} is not a JSON object; the weapons are plain models that never fire.",
                            path.string());

@@ -167,15 +167,7 @@ TEST_F(SaveFileTest, DamagedFileIsMovedAsideAndTheBackupIsUsed) {
         {"no version", "{\"values\":{}}"},
         {"unknown version", "{\"version\":2,\"values\":{}}"},
         {"values not an object", "{\"version\":1,\"values\":[]}"},
-        {"int too large", "{\"version\":1,\"values\":{\"money\":{\"type\":\"int\",\"value\":2147483648}}}"},
-        {"int that is a fraction", "{\"version\":1,\"values\":{\"money\":{\"type\":\"int\",\"value\":1.5}}}"},
-        {"float out of range", "{\"version\":1,\"values\":{\"f\":{\"type\":\"float\",\"value\":1e39}}}"},
         {"number overflow", "{\"version\":1,\"values\":{\"f\":{\"type\":\"float\",\"value\":1e400}}}"},
-        {"bad float bits", "{\"version\":1,\"values\":{\"f\":{\"type\":\"float\",\"value\":\"0x7fc0000g\"}}}"},
-        {"unknown type", "{\"version\":1,\"values\":{\"money\":{\"type\":\"long\",\"value\":1}}}"},
-        {"missing value", "{\"version\":1,\"values\":{\"money\":{\"type\":\"int\"}}}"},
-        {"bad date", "{\"version\":1,\"values\":{\"d\":{\"type\":\"datetime\",\"value\":\"2023-02-29T00:00:00.000\"}}}"},
-        {"record not an object", "{\"version\":1,\"values\":{\"q\":{\"type\":\"records\",\"value\":[1]}}}"},
         {"nested too deeply", "{\"version\":1,\"values\":{\"q\":{\"type\":\"records\",\"value\":[" +
                                   std::string(200, '[') + std::string(200, ']') + "]}}}"},
         {"invalid UTF-8", "{\"version\":1,\"values\":{\"s\":{\"type\":\"string\",\"value\":\"\xc3\x28\"}}}"},
@@ -202,6 +194,48 @@ TEST_F(SaveFileTest, DamagedFileIsMovedAsideAndTheBackupIsUsed) {
         EXPECT_EQ(TempSaveDir::Read(dir / "save.json.corrupt-1"), c.content);
         EXPECT_TRUE(Log::Contains(LogLevel::Warning, "is unreadable"));
         EXPECT_TRUE(Log::Contains(LogLevel::Warning, "restored the save from the backup"));
+    }
+}
+
+// One value that does not decode costs only that value: the others load, the key is named in a
+// warning, and the file as it was read is kept beside it.
+TEST_F(SaveFileTest, OneBadValueIsDroppedTheRestLoadAndTheOriginalIsKept) {
+    const struct {
+        const char* name;
+        const char* entry;
+    } cases[] = {
+        {"int too large", "{\"type\":\"int\",\"value\":2147483648}"},
+        {"int that is a fraction", "{\"type\":\"int\",\"value\":1.5}"},
+        {"float out of range", "{\"type\":\"float\",\"value\":1e39}"},
+        {"bad float bits", "{\"type\":\"float\",\"value\":\"0x7fc0000g\"}"},
+        {"unknown type", "{\"type\":\"long\",\"value\":1}"},
+        {"missing value", "{\"type\":\"int\"}"},
+        {"bad date", "{\"type\":\"datetime\",\"value\":\"2023-02-29T00:00:00.000\"}"},
+        {"record not an object", "{\"type\":\"records\",\"value\":[1]}"},
+        {"entry not an object", "7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempSaveDir dir;
+        const fs::path path = dir / "save.json";
+        std::string content = "{\"version\":1,\"values\":{\"bad\":" + std::string(c.entry);
+        for (int i = 0; i < 10; ++i)
+            content += ",\"k" + std::to_string(i) + "\":{\"type\":\"int\",\"value\":" + std::to_string(i * 7) + "}";
+        content += "}}";
+        TempSaveDir::Write(path, content);
+        Log::ClearCaptured();
+
+        SaveFile save;
+        EXPECT_EQ(save.Load(path), LoadOutcome::Loaded);
+        EXPECT_EQ(save.Values().size(), 10u);
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(save.GetInt("k" + std::to_string(i), -1), i * 7);
+        EXPECT_FALSE(save.HasKey("bad"));
+        EXPECT_TRUE(Log::Contains(LogLevel::Warning, "key \"bad\""));
+        EXPECT_EQ(TempSaveDir::Read(dir / "save.json.corrupt-1"), content);
+        // The next flush writes the good values; the kept copy stays as it was.
+        ASSERT_TRUE(save.Flush());
+        EXPECT_EQ(SaveFile(path).Values().size(), 10u);
+        EXPECT_EQ(TempSaveDir::Read(dir / "save.json.corrupt-1"), content);
     }
 }
 

@@ -67,3 +67,34 @@ TEST(LocalProductAnalyticsServiceTest, MemoryOnlyKeepsTheRecordsAndAnUnwritableF
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "events stay in memory"));
     engine::Log::StopCapture();
 }
+
+// A long session keeps at most the last 10,000 events in memory, and a file past 8 MB is kept
+// as one older generation beside a fresh file.
+TEST(LocalProductAnalyticsServiceTest, MemoryAndFileStayBounded) {
+    engine::Log::StartCapture();
+    ScratchFolder folder;
+    auto file = folder.Path() / LocalProductAnalyticsService::FileName;
+    auto old = file;
+    old += ".1";
+    {
+        std::ofstream(old) << "older generation\n";
+        std::ofstream big(file);
+        big << std::string(LocalProductAnalyticsService::kMaxFileBytes, 'x') << '\n';  // a long earlier session
+    }
+    {
+        LocalProductAnalyticsService service(file, FixedClock());
+        service.Start();
+        for (int i = 0; i < 12345; ++i)
+            service.LogEvent("enemy_killed", AnalyticsParameters{{"n", int32_t(i)}});
+        ASSERT_LE(service.Records().size(), LocalProductAnalyticsService::kMaxRecords);
+        EXPECT_GE(service.Records().size(), LocalProductAnalyticsService::kMaxRecords * 9 / 10);
+        EXPECT_EQ(service.Records().back().sequence, 12345u);
+        EXPECT_EQ(std::get<int32_t>(service.Records().back().parameters[0].second), 12344);
+    }
+    // The first line written passed the limit: the big file became the one older generation.
+    EXPECT_GT(std::filesystem::file_size(old), LocalProductAnalyticsService::kMaxFileBytes);
+    auto lines = ReadLines(file);
+    ASSERT_EQ(lines.size(), 12344u);  // every later event, each on its line
+    EXPECT_NE(lines.back().find("\"value\":12344"), std::string::npos);
+    engine::Log::StopCapture();
+}

@@ -192,3 +192,23 @@ TEST_F(RagdollOperationsTest, ColliderOperationsCoverActiveDescendants) {
     EXPECT_EQ(root->GetComponentsInChildren<Collider>(false).size(), 0u);
     EXPECT_EQ(root->GetComponentsInChildren<Collider>(true).size(), 1u);
 }
+
+// The force scaled by its size reaches every active body, in the mode asked; a body destroyed
+// since the refresh is skipped.
+TEST_F(RagdollOperationsTest, AddForceScalesTheDirectionForEveryActiveBody) {
+    GameObject* root = Skeleton(4, true);
+    auto* ops = root->AddComponent<RigidbodyArrayOperations>();
+    ops->RefreshComponents();
+    ASSERT_EQ(ops->Rigidbodies().size(), 3u);
+    ops->Rigidbodies()[0]->SetMass(2.0f);
+    ops->Rigidbodies()[1]->SetMass(4.0f);
+    scene->Destroy(&ops->Rigidbodies()[2]->gameObject());
+    ops->AddForce({0.0f, 0.0f, 1.0f}, 8.0f, ForceMode::Impulse);
+    EXPECT_NEAR(ops->Rigidbodies()[0]->Velocity().z, 4.0f, 1e-4f);  // 8 / 2
+    EXPECT_NEAR(ops->Rigidbodies()[1]->Velocity().z, 2.0f, 1e-4f);  // 8 / 4
+    ops->AddForce({1.0f, 0.0f, 0.0f}, 3.0f, ForceMode::VelocityChange);
+    EXPECT_NEAR(ops->Rigidbodies()[0]->Velocity().x, 3.0f, 1e-4f);  // mass does not matter
+    EXPECT_NEAR(ops->Rigidbodies()[1]->Velocity().x, 3.0f, 1e-4f);
+    auto* inactive = root->transform().GetChild(3)->gameObject().GetComponent<Rigidbody>();
+    EXPECT_EQ(inactive->Velocity(), glm::vec3(0.0f));
+}

@@ -46,6 +46,7 @@ TEST(DamageCalculator, EnemyDamageIsExponentialInTheLevelAndSaturatesAtTheCap) {
         {10, 1.1f, 202, 2088967168},
         {10, 1.1f, 203, INT_MAX},  // 2.2979e9 no longer fits
         {10, 1.1f, 250, INT_MAX},
+        {10, 1.08f, 225, 306849248},  // powf(1.08f, 224.0f): single precision, not the double power
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DamageCalculator::CalculateDamageForEnemy(c.baseDamage, c.modifier, c.enemyLevel), c.damage)
