@@ -19,6 +19,8 @@
 #include "engine/core/DeviceClock.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Automation.h"
+#include "engine/ui/ScriptedInput.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 
@@ -187,6 +189,43 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
         answer["hit"] = hit;
         answer["frames"] = _frames;
         _out << answer.dump() << std::endl;
+    } else if (command == "press") {
+        std::string path = RestOfLine(in);
+        if (path.empty()) {
+            Error("press needs an object path");
+            return true;
+        }
+        if (_pressed) {
+            Error("a press is held already; release it first");
+            return true;
+        }
+        engine::ui::ScriptedInput& input = engine::ui::ScriptedInput::Of(_host.Scene());
+        glm::vec2 centre;
+        if (!_host.Scene().Find(path) || !input.WidgetCenter(path, centre)) {
+            Error("there is no active widget at \"" + path + "\"; the tree command shows the paths");
+            return true;
+        }
+        input.Down(centre);
+        _pressed = true;
+        _pressPoint = centre;
+        PlayOut(kPlayOutSlack);
+        _out << nlohmann::ordered_json({{"press", path}, {"frames", _frames}}).dump() << std::endl;
+    } else if (command == "release") {
+        if (!_pressed) {
+            Error("release needs a press held by the press command");
+            return true;
+        }
+        engine::ui::ScriptedInput::Of(_host.Scene()).Up(_pressPoint);
+        _pressed = false;
+        PlayOut(kPlayOutSlack);
+        _out << nlohmann::ordered_json({{"release", true}, {"frames", _frames}}).dump() << std::endl;
+    } else if (command == "timing") {
+        if (!_frameTiming) {
+            Error("timing needs a window run with GAME_FRAME_TIMING set");
+            return true;
+        }
+        FrameTiming t = _frameTiming();
+        _out << nlohmann::ordered_json({{"timing", t.frames}, {"ms", t.averageMs}}).dump() << std::endl;
     } else if (command == "joystick") {
         float x = 0.0f, z = 0.0f;
         int frames = 0;

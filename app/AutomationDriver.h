@@ -9,6 +9,11 @@
 //   tap PATH                 tap the widget's centre; "hit" tells whether the tap reaches it
 //   hold PATH FRAMES         press the widget's centre, hold for FRAMES frames, release
 //   drag PATH DX DY FRAMES   press the widget's centre and move by (DX, DY) over FRAMES frames
+//   press PATH               press the widget's centre and keep holding it
+//   release                  lift the press made by press, where it was made
+//   text PATH                answer {"text": ...} with the text of the label at PATH
+//   timing                   frames drawn and their average cost since the last timing command
+//                            (a window run with GAME_FRAME_TIMING set)
 //   joystick X Z FRAMES      hold the active joystick at (X, Z), each in [-1, 1], for FRAMES frames
 //   tappable                 the widgets a tap reaches now: kind, path, screen rect, value
 //   screenshot FILE          write the last drawn frame as PNG (not in a --headless run, which
@@ -17,6 +22,8 @@
 // tap, hold, drag and joystick play their input out: they advance frames until it is done and
 // answer with the frame count reached.
 #include <functional>
+
+#include <glm/glm.hpp>
 #include <iosfwd>
 #include <string>
 
@@ -36,6 +43,13 @@ public:
     // Called before each frame the driver advances (a window shows the last frame and reads its
     // events here, so the last drawn frame stays readable for a screenshot).
     void SetBeforeFrame(std::function<void()> hook) { _beforeFrame = std::move(hook); }
+    // What the timing command answers: frames timed and their average since the last call
+    // (a window run with GAME_FRAME_TIMING sets it).
+    struct FrameTiming {
+        int frames = 0;
+        double averageMs = 0.0;
+    };
+    void SetFrameTiming(std::function<FrameTiming()> report) { _frameTiming = std::move(report); }
 
 private:
     void Error(const std::string& message);
@@ -45,6 +59,9 @@ private:
     GameHost& _host;
     std::ostream& _out;
     std::function<void()> _beforeFrame;
+    std::function<FrameTiming()> _frameTiming;
     int _frames = 0;
     bool _failed = false;
+    bool _pressed = false;  // a press command's pointer is down at _pressPoint
+    glm::vec2 _pressPoint{0.0f};
 };

@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/services/LocalAdMediationService.h"
 
+#include <cmath>
 #include <random>
 
 #ifndef GAME_DEFAULT_DATA_DIR
@@ -50,8 +51,14 @@ bool GameHost::Boot() {
 }
 
 void GameHost::StepFrame(float deltaTime) {
-    // A clock set with --clock runs with the game's frames.
-    if (_options.clock) engine::DeviceClock::Advance(deltaTime);
+    // A clock set with --clock runs with the game's frames, in whole milliseconds with the rest
+    // carried over: the clock keeps milliseconds, and rounding each 1/60 s would run it 2 % fast.
+    if (_options.clock) {
+        _clockCarryMs += double(deltaTime) * 1000.0;
+        const double whole = std::floor(_clockCarryMs);
+        _clockCarryMs -= whole;
+        engine::DeviceClock::Advance(whole / 1000.0);
+    }
     _scene->Step(deltaTime);
 }
 

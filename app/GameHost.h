@@ -32,6 +32,7 @@ private:
     AppOptions _options;
     std::unique_ptr<engine::Scene> _scene;
     bool _quitHandled = false;
+    double _clockCarryMs = 0.0;
     bool _saveFailed = false;
 };
 

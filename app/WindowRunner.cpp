@@ -102,6 +102,14 @@ int RunWindowed(GameHost& host) {
             if (!window.PollEvents(scene, callbacks) || quit) engine::Application::Quit();
             start = std::chrono::steady_clock::now();
         });
+        // The timing command reports the frames since its last call and starts counting again.
+        if (timing)
+            driver.SetFrameTiming([&] {
+                AutomationDriver::FrameTiming t{timed, timed > 0 ? seconds * 1000.0 / timed : 0.0};
+                seconds = 0.0;
+                timed = 0;
+                return t;
+            });
         int code = driver.RunScript(o.automationScript);
         if (timing && timed > 0) {
             std::sort(frameMs.begin(), frameMs.end());

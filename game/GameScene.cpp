@@ -6,6 +6,8 @@
 #include "BattleController.h"
 #include "Battle/BattleLevelManager.h"
 #include "Battle/BattleScene.h"
+#include "Battle/EnemyContent.h"
+#include "Battle/EnemyStatics.h"
 #include "Battle/CollectibleInventory.h"
 #include "Battle/LevelContent.h"
 #include "Battle/BattleGunPanel.h"
@@ -24,6 +26,7 @@
 #include "Battle/Weapons/WeaponEffectTemplates.h"
 #include "Lobby/Inventory.h"
 #include "Lobby/InventoryCell.h"
+#include "Lobby/LobbyScene.h"
 #include "Lobby/SkinViewer.h"
 #include "Lobby/StatsUI.h"
 #include "Item/Item.h"
@@ -52,6 +55,7 @@
 #include "UI/UIFactory.h"
 #include "UI/LobbyEconomyScreens.h"
 #include "UI/Screens.h"
+#include "UI/DropChanceScreens.h"
 #include "Vibration.h"
 #include "engine/audio/Audio.h"
 #include "Veskar/AdsManager.h"
@@ -178,6 +182,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     bank->SetStatusBar(canvases.statusBar.statusBar);
     gm->_canvasSwitcher->SetCanvases(canvases.lobby.canvas, canvases.battle.canvas, canvases.shop.canvas,
                                      canvases.statusBar.canvas);
+    EnemyContent::Build(scene, root, config.dataDir, canvases.battle, icons);
     uiFactory->SetCanvasParent(canvases.popups ? &canvases.popups->transform() : nullptr);
     uiFactory->SetPrefabs(LoadPopupPrefabs(config.dataDir));
     BuildLobbyEconomy(scene, config.dataDir, canvases, *gm);
@@ -189,6 +194,12 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
             if (LobbyController* l = lobby.Get()) l->battleButton.Invoke();
         });
     }
+    {
+        LobbySceneParts lobbyParts{icons, inventory, gm->_lobbyController, gm->_audioManager, &refs.canvases, {}, config.dataDir};
+        for (int t = 0; t < ItemTypeCount; ++t) lobbyParts.cells[size_t(t)] = inventoryCells[t];
+        BuildLobbyScene(scene, root, lobbyParts);
+    }
+    BuildDropChanceButton(scene, canvases.lobby, gm->_lobbyController);
     engine::ui::EventSystem::Of(scene);
 
     installer->_saveManager = save;
@@ -257,6 +268,7 @@ void ResetGameStatics() {
     engine::Audio::Reset();
     BattleLevelManager::ResetForTests();
     BattleAnimators::ResetForTests();
+    ResetEnemyStatics();
     CollectibleInventory::Instance.Reset();
     LevelContent::ResetForTests();
     ObjectPooler::instance.Reset();

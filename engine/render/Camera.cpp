@@ -70,11 +70,20 @@ Camera* Camera::Main(const Scene& scene) {
     Camera* first = nullptr;
     for (auto& h : Cameras()) {
         Camera* c = h.Get();
-        if (!c || &c->GetScene() != &scene || !c->IsActiveAndEnabled()) continue;
+        if (!c || &c->GetScene() != &scene || !c->IsActiveAndEnabled() || c->targetTexture) continue;
         if (c->gameObject().CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }
     return first;
+}
+
+std::vector<Camera*> Camera::TargetCameras(const Scene& scene) {
+    std::vector<Camera*> out;
+    for (auto& h : Cameras()) {
+        Camera* c = h.Get();
+        if (c && &c->GetScene() == &scene && c->IsActiveAndEnabled() && c->targetTexture) out.push_back(c);
+    }
+    return out;
 }
 
 Camera* Camera::Main() { return Scene::Current() ? Main(*Scene::Current()) : nullptr; }

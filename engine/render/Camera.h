@@ -3,6 +3,10 @@
 // the same object (when there is one) in the camera phase of the frame.
 #include <glm/glm.hpp>
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
 
@@ -24,10 +28,31 @@ struct LensSettings {
     float Aspect() const;
 };
 
+// A colour and depth target of its own for a camera. The backend makes the GL objects on first
+// use and puts the colour texture's name in nativeTexture (0 for a backend that draws nothing).
+struct RenderTexture {
+    int width = 256;
+    int height = 256;
+    uintptr_t nativeTexture = 0;
+};
+using RenderTextureRef = std::shared_ptr<RenderTexture>;
+inline RenderTextureRef MakeRenderTexture(int width, int height) {
+    auto t = std::make_shared<RenderTexture>();
+    t->width = width;
+    t->height = height;
+    return t;
+}
+
 class Camera : public Component {
 public:
     LensSettings lens;
     Color backgroundColor{0.16f, 0.18f, 0.22f, 1.0f};
+    // The layers this camera draws: bit n for layer n.
+    uint32_t cullingMask = 0xFFFFFFFFu;
+    // When set, the camera draws into this target before the frame instead of onto the screen
+    // (its background alpha is kept), and it is never the main camera.
+    RenderTextureRef targetTexture;
+    bool DrawsLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u); }
 
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix() const;
@@ -42,6 +67,8 @@ public:
     // The main camera: the enabled camera tagged "MainCamera", else the first enabled camera.
     static Camera* Main();
     static Camera* Main(const Scene& scene);
+    // The enabled cameras of the scene that draw into a target, in the order they were enabled.
+    static std::vector<Camera*> TargetCameras(const Scene& scene);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -37,7 +37,7 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
     }
 
     ComponentRegistry<MeshRenderer>::ForEach(scene, [&](MeshRenderer* r) {
-        if (!r->IsVisible()) return;
+        if (!r->IsVisible() || !camera.DrawsLayer(r->gameObject().Layer())) return;
         const MaterialRef& m = r->GetMaterial();
         MeshDraw d;
         d.meshRef = r->GetMesh();
@@ -61,7 +61,7 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
     });
 
     ComponentRegistry<ParticleSystem>::ForEach(scene, [&](ParticleSystem* ps) {
-        if (ps->Particles().empty() || ps->drawnByInterface) return;
+        if (ps->Particles().empty() || ps->drawnByInterface || !camera.DrawsLayer(ps->gameObject().Layer())) return;
         BlendMode blend = ps->material ? ps->material->blend : BlendMode::Additive;
         Color tint = ps->material ? ps->material->color : Colors::White;
         for (const Particle& p : ps->Particles()) {
@@ -76,7 +76,7 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
     });
 
     ComponentRegistry<LineRenderer>::ForEach(scene, [&](LineRenderer* l) {
-        if (l->PositionCount() < 2) return;
+        if (l->PositionCount() < 2 || !camera.DrawsLayer(l->gameObject().Layer())) return;
         RibbonDraw r;
         r.points = l->WorldPoints();
         size_t n = r.points.size();
@@ -90,7 +90,7 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
     });
 
     ComponentRegistry<TrailRenderer>::ForEach(scene, [&](TrailRenderer* tr) {
-        if (tr->Points().size() < 2) return;
+        if (tr->Points().size() < 2 || !camera.DrawsLayer(tr->gameObject().Layer())) return;
         RibbonDraw r;
         const auto& pts = tr->Points();
         size_t n = pts.size();

@@ -15,7 +15,8 @@ public:
     float fontSize = 0.5f;  // world units per line
     bool bold = true;
     // Drawn through the interface layer at the projected point (under every canvas), so it always
-    // faces the camera and stays crisp.
+    // faces the camera and stays crisp. The transform's world scale sizes it, its roll about z
+    // turns it on screen, and the colour's alpha fades the text with its outline.
 
     void OnEnable() override;
     void OnDisable() override;

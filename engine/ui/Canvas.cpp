@@ -40,7 +40,7 @@ Canvas* Canvas::RootCanvas() const {
 }
 
 int Canvas::EffectiveSortingOrder() const {
-    if (_overrideSorting) return _sortingOrder;
+    if (_overrideSorting && (Enabled() || IsRootCanvas())) return _sortingOrder;
     if (Canvas* p = ParentCanvas(*this)) return p->EffectiveSortingOrder();
     return _sortingOrder;
 }

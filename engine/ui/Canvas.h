@@ -1,7 +1,8 @@
 #pragma once
 // A canvas draws the interface objects below it. Root canvases scale from a reference resolution
 // to the screen; nested canvases that override sorting take their own sorting order. Canvases are
-// drawn and hit-tested in sorting order (higher on top); a disabled canvas hides its subtree.
+// drawn and hit-tested in sorting order (higher on top). A disabled root canvas hides its
+// subtree; a disabled nested canvas does not count, its subtree draws with its parent.
 #include <vector>
 
 #include "engine/core/Component.h"

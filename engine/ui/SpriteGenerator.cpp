@@ -73,8 +73,20 @@ std::vector<glm::vec2> Star(glm::vec2 half, int points, float inner) {
     return v;
 }
 
+bool IsDiagonal(const std::string& dir) {
+    return dir == "upLeft" || dir == "upRight" || dir == "downLeft" || dir == "downRight";
+}
+
 std::vector<glm::vec2> Rotated(std::vector<glm::vec2> v, const std::string& dir) {
-    float a = dir == "right" ? -glm::half_pi<float>() : dir == "down" ? glm::pi<float>() : dir == "left" ? glm::half_pi<float>() : 0.0f;
+    const float q = glm::quarter_pi<float>();
+    float a = dir == "right"       ? -2.0f * q
+              : dir == "down"      ? 4.0f * q
+              : dir == "left"      ? 2.0f * q
+              : dir == "upLeft"    ? q
+              : dir == "downLeft"  ? 3.0f * q
+              : dir == "downRight" ? -3.0f * q
+              : dir == "upRight"   ? -q
+                                   : 0.0f;
     for (auto& p : v) p = glm::vec2(p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a));
     return v;
 }
@@ -127,6 +139,8 @@ bool ShapeDistance(const json& d, glm::vec2 half, std::function<float(glm::vec2)
             return std::min(SdBox(q, {arm, t}, 0.0f), SdBox(q, {t, arm}, 0.0f));
         };
     } else if (shape == "arrow") {
+        // A diagonal arrow is shrunk so its tips stay inside the box.
+        if (IsDiagonal(dir)) half *= glm::one_over_root_two<float>();
         auto head = Rotated({{-half.x, 0.0f}, {half.x, 0.0f}, {0.0f, half.y}}, dir);
         auto v = Rotated({{-half.x * 0.4f, -half.y}, {half.x * 0.4f, -half.y}, {half.x * 0.4f, 0.0f}, {-half.x * 0.4f, 0.0f}}, dir);
         out = [head, v](glm::vec2 p) { return std::min(SdPolygon(p, head), SdPolygon(p, v)); };

@@ -2,6 +2,8 @@
 // Makes the game's sprites from short JSON descriptions: shapes (rectangle, rounded rectangle,
 // circle, ring, triangle, star, arrow, plus), glyphs drawn with the interface font, and colours,
 // optionally with an outline and a vertical gradient. A description may instead name a PNG file.
+// "direction" turns triangles and arrows: "up" (default), "down", "left", "right", and for arrows
+// also "upLeft", "upRight", "downLeft", "downRight".
 //
 //   {"name": "button_green", "shape": "roundedRect", "width": 128, "height": 64, "radius": 18,
 //    "color": "#4caf50", "outline": "#2e7d32", "outlineWidth": 4, "border": [24, 24, 24, 24]}

@@ -167,6 +167,23 @@ void UiDrawContext::Quad(const Rect& rect, const Sprite* sprite, const glm::vec2
                      AtlasUv(sprite, uv1), AtlasUv(sprite, {uv0.x, uv1.y}), col);
 }
 
+void UiDrawContext::Texture(const Rect& rect, uintptr_t textureId, const Color& color) {
+    if (rect.width <= 0.0f || rect.height <= 0.0f || textureId == 0) return;
+    ImU32 col = Pack(color, _alpha);
+    if ((col >> 24) == 0) return;
+    if (_page != -2) _list.PopTextureID();
+    _list.PushTextureID(reinterpret_cast<ImTextureID>(textureId));
+    _page = -4;  // the next sprite or text binds its own texture again
+    auto s = [&](float x, float y) {
+        glm::vec2 p = ToScreen({x, y});
+        return ImVec2(p.x, p.y);
+    };
+    _list.PrimReserve(6, 4);
+    // GL rows run from the bottom: v = 0 is the rectangle's lower edge.
+    _list.PrimQuadUV(s(rect.x, rect.y), s(rect.x + rect.width, rect.y), s(rect.x + rect.width, rect.y + rect.height),
+                     s(rect.x, rect.y + rect.height), ImVec2(0, 0), ImVec2(1, 0), ImVec2(1, 1), ImVec2(0, 1), col);
+}
+
 void UiDrawContext::Fan(const glm::vec2* points, const glm::vec2* uvs, int count, const Sprite* sprite,
                         const Color& color) {
     if (count < 3) return;

@@ -4,6 +4,7 @@
 // through the element's world matrix to screen pixels and flips to the draw list's y-down space.
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/render/Color.h"
@@ -32,6 +33,8 @@ public:
     void Quad(const Rect& rect, const Sprite* sprite, const glm::vec2& uv0, const glm::vec2& uv1, const Color& color);
     // An arbitrary convex polygon as a triangle fan (local points, uv in sprite space).
     void Fan(const glm::vec2* points, const glm::vec2* uvs, int count, const Sprite* sprite, const Color& color);
+    // A whole texture of the backend's own (a render target, rows from the bottom) over a rectangle.
+    void Texture(const Rect& rect, uintptr_t textureId, const Color& color);
     // A nine-sliced sprite.
     void Sliced(const Rect& rect, const Sprite& sprite, float pixelsPerUnit, const Color& color);
     // Text laid out in the rectangle; returns the size the text block took (local units).

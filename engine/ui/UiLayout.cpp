@@ -30,10 +30,9 @@ struct Walker {
         GameObject& o = rt.gameObject();
         if (auto* fitter = o.GetComponent<ContentSizeFitter>()) fitter->Fit();
         if (!isRoot) rt.ApplyLayout(parentRect);
-        if (auto* canvas = o.GetComponent<Canvas>(); canvas && !isRoot) {
-            if (!canvas->Enabled()) return;
+        // A disabled nested canvas is as if it were not there: its subtree draws with the parent.
+        if (auto* canvas = o.GetComponent<Canvas>(); canvas && !isRoot && canvas->Enabled())
             order = canvas->EffectiveSortingOrder();
-        }
         if (auto* group = o.GetComponent<CanvasGroup>(); group && group->Enabled()) {
             if (group->ignoreParentGroups) {
                 alpha = 1.0f;

@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -19,6 +20,26 @@
 #include "engine/ui/UiLayout.h"
 
 namespace engine::ui {
+
+namespace {
+// The roll about the z axis of a rotation, in radians: the angle the rotated x axis makes in
+// the xy plane.
+float WorldTextRoll(const glm::quat& rotation) {
+    glm::vec3 right = rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+    if (std::abs(right.x) < 1e-6f && std::abs(right.y) < 1e-6f) return 0.0f;
+    return std::atan2(right.y, right.x);
+}
+
+// Turns the vertices added since `first` about a screen point (y down), counter-clockwise as seen.
+void RotateVertices(ImDrawList& list, int first, glm::vec2 centre, float angle) {
+    float c = std::cos(angle), s = std::sin(angle);
+    for (int i = first; i < list.VtxBuffer.Size; ++i) {
+        ImVec2& p = list.VtxBuffer[i].pos;
+        float dx = p.x - centre.x, dy = p.y - centre.y;
+        p = ImVec2(centre.x + dx * c + dy * s, centre.y - dx * s + dy * c);
+    }
+}
+}  // namespace
 
 UiRenderer::UiRenderer() = default;
 UiRenderer::~UiRenderer() = default;
@@ -135,13 +156,19 @@ void UiRenderer::AddWorldLabels(Scene& scene, ImDrawList& list, int width, int h
         glm::vec2 s, up;
         float depth, d2;
         if (!project(p, s, depth) || !project(p + camUp * t->fontSize, up, d2)) continue;
-        float px = std::abs(s.y - up.y);
-        labels.push_back({depth, [&ctx, s, px, t] {
+        // The transform's world scale sizes the text and its roll about z turns it on screen.
+        glm::vec3 scale = t->transform().LossyScale();
+        float px = std::abs(s.y - up.y) * std::abs(scale.y);
+        if (!(px > 0.01f)) continue;
+        float roll = WorldTextRoll(t->transform().Rotation());
+        labels.push_back({depth, [&ctx, &list, s, px, roll, t] {
                               ctx.Begin(glm::mat4(1.0f), 1.0f);
                               float y = ctx.ToScreen({0, 0}).y - s.y;
                               std::vector<TextRun> runs = ParseRichText(t->text, TextStyle{t->color, t->bold, px});
                               Rect r{s.x - 500.0f, y - px, 1000.0f, px * 2.0f};
+                              int first = list.VtxBuffer.Size;
                               ctx.TextRuns(r, runs, {TextAnchor::MiddleCenter, false, 1.0f, t->outlineColor});
+                              if (std::abs(roll) > 1e-4f) RotateVertices(list, first, glm::vec2(s.x, s.y), roll);
                           }});
     }
     std::stable_sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.depth > b.depth; });

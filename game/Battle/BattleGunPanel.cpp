@@ -174,7 +174,7 @@ void BattleGunPanel::TryGetNextAvailableWeapon() {
 void BattleGunPanel::OnReload() {
     PlayerController* player = _playerController.Get();
     const Icons* icons = _icons.Get();
-    BattleTextDisplayer::DisplayTextInWorld(_noAmmoText, player ? player->Position() : glm::vec3(0.0f),
+    BattleTextDisplayer::DisplayTextInWorld(player ? player->Position() : glm::vec3(0.0f), _noAmmoText,
                                             icons ? icons->redColor : engine::Colors::Red);
 }
 

@@ -1,20 +1,21 @@
 #pragma once
-// The battle header: the area name label (the sub-area boxes come later).
-#include <string>
-
+// The battle header: one box per sub-area of the area (done, in play, ahead) and the area's name.
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+#include <vector>
 
 class CollectibleInventory;
-namespace engine::ui {
-class Text;
-}
 
 class BattleLevelUI : public engine::Component {
 public:
+    std::vector<engine::Handle<engine::ui::Image>> _areaBoxes;
+    engine::ui::SpriteRef _empty, _complete, _inProcess;
     engine::Handle<engine::ui::Text> _areaTMP;
 
-    // "AREA {0}-{1}", both counted from 1.
+    // "AREA {0}-{1}" with both indices counted from 1.
     static std::string AreaName(int currentWorld, int currentAreaIndex);
 
     void UpdateAreaBoxes(int currentSubAreaIndex, int maxSubAreaIndex, bool isBoss);
@@ -22,4 +23,7 @@ public:
                         CollectibleInventory* collectibleInventory);
     void UpdateUI(int currentWorld, int currentAreaIndex, int currentSubAreaIndex, int maxSubAreaIndex,
                   CollectibleInventory* collectibleInventory, bool isBoss, bool isTrainingComplete);
+
+private:
+    void UpdateAreaBoxSprite(int index, int currentSubAreaIndex);
 };

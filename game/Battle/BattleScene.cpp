@@ -15,7 +15,6 @@
 #include "Rewards/MedkitInBattleReward.h"
 #include "Rewards/ReviveReward.h"
 #include "Training/Training.h"
-#include "UI/BattleEndPanel.h"
 #include "UI/Screens.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -29,7 +28,6 @@ GameObject* BattleScene::Build(engine::Scene& scene, engine::Transform* gameRoot
     BattleAnimators::Current = BattleAnimators::Load(dataDir.string());
     LevelContentData levels = LevelContent::Load(dataDir);
     if (training) training->areaData = levels.tutorial;
-    BattleEndPanel::RegisterStandInTemplates();
 
     GameObject* battle = scene.CreateGameObject("Battle", gameRoot);
     battle->SetActive(false);  // woken by the battle controller in battle mode

@@ -1,10 +1,13 @@
 #include "Battle/CollectibleCalculator.h"
 
-#include <cstdint>
-
 #include "SharedData.h"
-#include "engine/core/Numeric.h"
+
+#include <cstdint>
+#include <limits>
 
 int CollectibleCalculator::CalculateMoney(int count) {
-    return engine::SaturateToInt(double(int64_t(count) * baseMoneyValue * int64_t(SharedData::EnemyLevel)));
+    int64_t v = int64_t(count) * baseMoneyValue * SharedData::EnemyLevel;
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return int(v);
 }

@@ -1,10 +1,9 @@
 #pragma once
-
-// The worth of the money pickups collected in a battle: more at higher enemy levels.
+// What the run's pickups are worth at the end of a battle.
 class CollectibleCalculator {
 public:
     CollectibleCalculator() = delete;
     static constexpr int baseMoneyValue = 5;
-    // count x 5 x the run's enemy level, saturating instead of wrapping.
+    // count x 5 x the enemy level, in integers (saturating).
     static int CalculateMoney(int count);
 };

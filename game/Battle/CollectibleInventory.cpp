@@ -1,66 +1,86 @@
 #include "Battle/CollectibleInventory.h"
 
 #include "Bank.h"
+#include "Battle/CollectibleInventoryBar.h"
+#include "Battle/CollectibleObject.h"
 #include "Battle/CollectibleCalculator.h"
 #include "Battle/Player/PlayerController.h"
 #include "Battle/Player/PlayerHealth.h"
-#include "CurrencyType.h"
 #include "Training/Training.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Injector.h"
 #include "engine/core/Log.h"
 #include "engine/core/Numeric.h"
+#include "engine/core/Scene.h"
+
+#include <glm/gtc/quaternion.hpp>
 
 void CollectibleInventory::InjectDependencies(engine::Injector& injector) {
     injector.Call(this, &CollectibleInventory::Construct);
 }
 
-void CollectibleInventory::Construct(Bank* bank) { _bank = bank; }
+void CollectibleInventory::Construct(Bank* bank) { _bank = engine::Handle<Bank>(bank); }
 
 void CollectibleInventory::Init(Training* training) {
-    if (!Instance) Instance = this;
-    else if (Instance.Get() != this) engine::Log::Error("Multiple instances of CollectibleInventory.");
-    _training = training;
-    _calculatedCollectedItems.fill(0);
+    if (!Instance.Get())
+        Instance = engine::Handle<CollectibleInventory>(this);
+    else if (Instance.Get() != this)
+        engine::Log::Error("Multiple instances of CollectibleInventory.");
+    _training = engine::Handle<Training>(training);
+    if (auto* bar = _collectibleInventoryBar.Get()) bar->Init(this);
+    for (int i = 0; i < CollectibleTypeCount; ++i) _calculatedCollectedItems[CollectibleType(i)] = 0;
 }
 
 void CollectibleInventory::OnDestroy() {
-    if (Instance.Get() == this) Instance.Reset();
+    if (Instance.Get() == this || Instance.IsEmpty()) Instance.Reset();
 }
 
-size_t CollectibleInventory::Index(CollectibleType type) {
-    int i = int(type);
-    return size_t(i < 0 ? 0 : (i >= CollectibleTypeCount ? CollectibleTypeCount - 1 : i));
+void CollectibleInventory::ShowStatusBar(bool value) {
+    if (auto* bar = _collectibleInventoryBar.Get()) bar->Show(value);
 }
-
-void CollectibleInventory::ShowStatusBar(bool) {}
 
 void CollectibleInventory::SetNewRootArea(engine::Transform* areaRoot) {
-    _root = areaRoot ? &areaRoot->gameObject() : nullptr;
-}
-
-engine::Transform* CollectibleInventory::Root() const {
-    engine::GameObject* o = _root.Get();
-    return o ? &o->transform() : nullptr;
+    _root = areaRoot ? engine::Handle<engine::GameObject>(&areaRoot->gameObject()) : engine::Handle<engine::GameObject>();
 }
 
 void CollectibleInventory::SavedPlayerHealth() {
     PlayerController* player = PlayerController::Instance.Get();
     PlayerHealth* health = player ? player->Health() : nullptr;
-    if (!health) {
-        engine::Log::Warning("CollectibleInventory.SavedPlayerHealth: there is no player character; the saved health stays {0}.",
-                             _savedPlayerHealth);
+    if (health) _savedPlayerHealth = health->CurrentHealth();
+}
+
+void CollectibleInventory::SpawnCollectibleObject(CollectibleType collectibleType, const glm::vec3& position) {
+    std::string name = _prefabs.Get(int(collectibleType));
+    if (name.empty() || !engine::Scene::HasTemplate(name)) {
+        // Counted at once, so a missing template never loses the pickup.
+        engine::Log::Error("CollectibleInventory.SpawnCollectibleObject: no pickup template \"{0}\" for {1}.", name,
+                           ToString(collectibleType));
+        AddCollectedItem(collectibleType, 1);
         return;
     }
-    _savedPlayerHealth = health->GetLastSavedHealth();
+    engine::GameObject* go = GetScene().Instantiate(name, Root());
+    if (!go) {
+        AddCollectedItem(collectibleType, 1);
+        return;
+    }
+    go->transform().SetPositionAndRotation(position, glm::quat(1, 0, 0, 0));
+    auto* object = go->GetComponent<CollectibleObject>();
+    if (!object) {
+        engine::Log::Error("The spawned object does not have a CollectibleObject component.");
+        return;
+    }
+    object->Spawn(position);
 }
 
 void CollectibleInventory::AddCollectedItem(CollectibleType collectibleType, int amount) {
-    int& count = _collectedItems[Index(collectibleType)];
+    int& count = _collectedItems[collectibleType];
     count = engine::SaturatingAdd(count, amount);
+    RefreshBar();
 }
 
-int CollectibleInventory::GetCollectedItemCount(CollectibleType type) const { return _collectedItems[Index(type)]; }
+int CollectibleInventory::GetCollectedItemCount(CollectibleType type) const {
+    auto it = _collectedItems.find(type);
+    return it == _collectedItems.end() ? 0 : it->second;
+}
 
 int CollectibleInventory::CalculateItemValue(CollectibleType type) const {
     int count = GetCollectedItemCount(type);
@@ -68,32 +88,37 @@ int CollectibleInventory::CalculateItemValue(CollectibleType type) const {
 }
 
 void CollectibleInventory::CalculateRewards() {
-    for (int t = 0; t < CollectibleTypeCount; ++t) _calculatedCollectedItems[size_t(t)] = CalculateItemValue(CollectibleType(t));
+    for (int i = 0; i < CollectibleTypeCount; ++i)
+        _calculatedCollectedItems[CollectibleType(i)] = CalculateItemValue(CollectibleType(i));
+    RefreshBar();
 }
 
 int CollectibleInventory::GetCalculatedCollectedItemCount(CollectibleType type) const {
-    return _calculatedCollectedItems[Index(type)];
+    auto it = _calculatedCollectedItems.find(type);
+    return it == _calculatedCollectedItems.end() ? 0 : it->second;
 }
 
 void CollectibleInventory::ClaimRewards(int multiplier) {
-    auto pay = [&](CollectibleType type, CurrencyType currency) {
-        int value = GetCalculatedCollectedItemCount(type);
-        if (value <= 0) return;
-        Bank* bank = _bank.Get();
-        if (!bank) {
-            engine::Log::Error("CollectibleInventory.ClaimRewards: no bank; {0} {1} are not paid.", value, ToString(type));
-            return;
-        }
-        bank->AddCurrency(currency, engine::SaturateToInt(double(value) * double(multiplier)));
-    };
-    pay(CollectibleType::Money, CurrencyType::Money);
-    pay(CollectibleType::Keys, CurrencyType::Keys);
+    Bank* bank = _bank.Get();
+    ClaimItemReward(CollectibleType::Money, [&](int value) {
+        if (bank) bank->AddCurrency(CurrencyType::Money, engine::SaturateToInt(double(value) * multiplier));
+    });
+    ClaimItemReward(CollectibleType::Keys, [&](int value) {
+        if (bank) bank->AddCurrency(CurrencyType::Keys, engine::SaturateToInt(double(value) * multiplier));
+    });
+    // The loot-box level-up is only shown: a boss win raises the chest level by its own event.
     ClearCollectedItems();
-    if (_training && !_training->IsTrainingComplete(TrainingType::BattleTraining))
-        _training->CompleteTraining(TrainingType::BattleTraining);
+    if (Training* training = _training.Get())
+        if (!training->IsTrainingComplete(TrainingType::BattleTraining))
+            training->CompleteTraining(TrainingType::BattleTraining);
 }
 
 void CollectibleInventory::ClearCollectedItems() {
-    _collectedItems.fill(0);
-    _calculatedCollectedItems.fill(0);
+    _collectedItems.clear();
+    _calculatedCollectedItems.clear();
+    RefreshBar();
+}
+
+void CollectibleInventory::RefreshBar() {
+    if (auto* bar = _collectibleInventoryBar.Get()) bar->UpdateUI();
 }

@@ -1,60 +1,65 @@
 #pragma once
-// What the player gathers in one battle, kept apart from the bank until the end panel is claimed:
-// the raw counts, the reward values counted at the battle's end, and two values carried between
-// sub-areas (the character's health and the area name of the end panel).
-#include <array>
-#include <string>
+// The battle's store of what was picked up: raw counts while the battle runs, reward values
+// counted at its end, paid into the bank by the end panel. Nothing of it is saved.
+#include "Battle/CollectibleType.h"
+#include "ScriptableObject/Prefabs.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 #include <glm/vec3.hpp>
 
-#include "Battle/CollectibleType.h"
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include <map>
+#include <string>
 
 class Bank;
 class Training;
-namespace engine {
-class Transform;
-}
+class CollectibleInventoryBar;
 
 class CollectibleInventory : public engine::Component {
 public:
     static inline engine::Handle<CollectibleInventory> Instance;
 
-    void Construct(Bank* bank);
+    Prefabs _prefabs;  // pickup templates by CollectibleType
+    engine::Handle<CollectibleInventoryBar> _collectibleInventoryBar;
+
     void InjectDependencies(engine::Injector& injector) override;
+    void Construct(Bank* bank);
     void Init(Training* training);
 
     const std::string& CurrentAreaName() const { return _currentAreaName; }
     int GetSavedPlayerHealth() const { return _savedPlayerHealth; }
 
-    // The run loot bar (not built yet).
     void ShowStatusBar(bool value);
     void SetNewRootArea(engine::Transform* areaRoot);
-    engine::Transform* Root() const;
-    void SetCurrentAreaName(std::string name) { _currentAreaName = std::move(name); }
-    // Stores the current health of the player character.
+    void SetCurrentAreaName(const std::string& name) { _currentAreaName = name; }
     void SavedPlayerHealth();
+    // One pickup bursting out at the position, under the current sub-area.
+    void SpawnCollectibleObject(CollectibleType collectibleType, const glm::vec3& position);
     void AddCollectedItem(CollectibleType collectibleType, int amount);
     void CalculateRewards();
     int CalculateItemValue(CollectibleType type) const;
     int GetCalculatedCollectedItemCount(CollectibleType type) const;
-    // Money, then keys, into the bank times the multiplier; clears the counts and ends an open
-    // battle tutorial.
     void ClaimRewards(int multiplier);
+
+    int GetCollectedItemCount(CollectibleType type) const;
+    engine::Transform* Root() const { return _root.Get() ? &_root->transform() : nullptr; }
 
     void OnDestroy() override;
 
 private:
-    int GetCollectedItemCount(CollectibleType type) const;
+    template <class F>
+    void ClaimItemReward(CollectibleType type, F rewardAction) {
+        int value = GetCalculatedCollectedItemCount(type);
+        if (value > 0) rewardAction(value);
+    }
     void ClearCollectedItems();
-    static size_t Index(CollectibleType type);
+    void RefreshBar();
 
-    std::array<int, CollectibleTypeCount> _collectedItems{};
-    std::array<int, CollectibleTypeCount> _calculatedCollectedItems{};
+    std::map<CollectibleType, int> _collectedItems;
+    std::map<CollectibleType, int> _calculatedCollectedItems;
     engine::Handle<engine::GameObject> _root;
     std::string _currentAreaName;
     int _savedPlayerHealth = 0;
     engine::Handle<Bank> _bank;
-    Training* _training = nullptr;
+    engine::Handle<Training> _training;
 };

@@ -1,5 +1,8 @@
 #include "Battle/LevelContent.h"
 
+#include "Battle/Enemy/EnemyData.h"
+#include "Battle/Enemy/EnemyTemplates.h"
+
 #include <fstream>
 #include <optional>
 #include <set>
@@ -193,14 +196,14 @@ GameObject* BuildMedkit(Scene& scene, Transform* parent) {
     return root;
 }
 
-GameObject* BuildSubArea(Scene& scene, Transform* parent, const SubAreaSpec& spec) {
-    GameObject* root = scene.CreateGameObject(spec.id, parent);
+GameObject* BuildSubArea(Scene& scene, Transform* parent, const SubAreaDefinition& subArea) {
+    GameObject* root = scene.CreateGameObject(subArea.id, parent);
     auto* area = root->AddComponent<Area>();
-    area->_maxEnemyCount = spec.killTarget;
-    area->_isBoss = spec.boss;
+    area->_maxEnemyCount = subArea.killTarget;
+    area->_isBoss = subArea.boss;
     area->_elevatorStartPrefab = LevelContent::ArrivalElevatorTemplate;
     Transform* r = &root->transform();
-    const LevelLayout* layout = spec.layout.get();
+    const LevelLayout* layout = subArea.layout.get();
     if (!layout) return root;  // never registered without one
 
     // The ground's pivot stays at the origin, so that moving it to z -3 keeps the walled space covered.
@@ -236,17 +239,23 @@ GameObject* BuildSubArea(Scene& scene, Transform* parent, const SubAreaSpec& spe
     outOfBounds->AddComponent<OutOfBoundsProtector>();
 
     GameObject* enemies = scene.CreateGameObject("Enemies", r);
-    for (const SubAreaPlacement& p : spec.enemies) {
+    for (const SubAreaPlacement& p : subArea.enemies) {
         EnemyPlacement record;
         record.kind = p.kind;
         record.position = layout->spots[size_t(p.spot)];
-        record.patrolPoints = {record.position - glm::vec3(2.5f, 0, 0), record.position + glm::vec3(2.5f, 0, 0)};
+        record.patrolPoints = p.patrolPoints.empty()
+                                  ? std::vector<glm::vec3>{record.position - glm::vec3(2.5f, 0, 0),
+                                                           record.position + glm::vec3(2.5f, 0, 0)}
+                                  : p.patrolPoints;
         record.keys = p.keys;
+        record.facing = p.facing;
+        record.state = p.state;
+        record.pingPong = p.pingPong;
         const std::string templateName = "Enemy/" + p.kind;
         if (Scene::HasTemplate(templateName)) {
             if (GameObject* enemy = scene.Instantiate(templateName, &enemies->transform())) {
-                enemy->transform().SetLocalPositionAndRotation(record.position,
-                                                               glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
+                // Enemy roots are never turned: the facing goes on the model.
+                EnemyTemplates::ApplyPlacement(*enemy, record);
                 record.enemy = enemy;
             }
         } else if (LoggedKinds().insert(p.kind).second) {
@@ -257,8 +266,8 @@ GameObject* BuildSubArea(Scene& scene, Transform* parent, const SubAreaSpec& spe
     return root;
 }
 
-void RegisterSubArea(const SubAreaSpec& spec, const std::string& templateName) {
-    Scene::RegisterTemplate(templateName, [spec](Scene& s, Transform* parent) { return BuildSubArea(s, parent, spec); });
+void RegisterSubArea(const SubAreaDefinition& subArea, const std::string& templateName) {
+    Scene::RegisterTemplate(templateName, [subArea](Scene& s, Transform* parent) { return BuildSubArea(s, parent, subArea); });
 }
 
 // The hall without anything in it, built in when even its layout cannot be read.
@@ -297,7 +306,8 @@ bool ReadJson(const std::filesystem::path& path, json& out, std::string& reason)
 }
 
 bool ValidKind(const std::string& kind) {
-    return kind == "Normal" || kind == "NormalMelee" || kind == "Fat" || kind == "Elite";
+    return kind == "Normal" || kind == "NormalMelee" || kind == "Fat" || kind == "Elite" || kind == "NormalRifle" ||
+           kind == "FatBomber";
 }
 
 }  // namespace
@@ -386,7 +396,7 @@ LevelContentData LevelContent::Load(const std::filesystem::path& dataDir) {
         return layouts[name] = l;
     };
 
-    SubAreaSpec fallback;
+    SubAreaDefinition fallback;
     fallback.id = "Fallback";
     fallback.layout = layoutNamed("hall");
     if (!fallback.layout) fallback.layout = BuiltInLayout();
@@ -410,26 +420,26 @@ LevelContentData LevelContent::Load(const std::filesystem::path& dataDir) {
     std::set<std::string> registered;
     if (doc.contains("subAreas") && doc["subAreas"].is_object()) {
         for (auto& [id, e] : doc["subAreas"].items()) {
-            SubAreaSpec spec;
-            spec.id = id;
+            SubAreaDefinition subArea;
+            subArea.id = id;
             if (!e.is_object()) {
                 engine::Log::Error("LevelContent: {0}: sub-area \"{1}\" is not an object; the fallback takes its place.", source, id);
                 continue;
             }
             const std::string layoutName = e.contains("layout") && e["layout"].is_string() ? e["layout"].get<std::string>() : "";
-            spec.layout = layoutNamed(layoutName);
-            if (!spec.layout) {
+            subArea.layout = layoutNamed(layoutName);
+            if (!subArea.layout) {
                 engine::Log::Error("LevelContent: {0}: sub-area \"{1}\" names the layout \"{2}\", which cannot be used; the fallback takes its place.",
                                    source, id, layoutName);
                 continue;
             }
             if (e.contains("killTarget") && e["killTarget"].is_number_integer()) {
-                spec.killTarget = e["killTarget"].get<int>();
+                subArea.killTarget = e["killTarget"].get<int>();
             } else {
                 engine::Log::Error("LevelContent: {0}: sub-area \"{1}\": \"killTarget\" is missing or not an integer; 0 is used.", source, id);
             }
             if (e.contains("boss")) {
-                if (e["boss"].is_boolean()) spec.boss = e["boss"].get<bool>();
+                if (e["boss"].is_boolean()) subArea.boss = e["boss"].get<bool>();
                 else engine::Log::Error("LevelContent: {0}: sub-area \"{1}\": \"boss\" is not true or false; false is used.", source, id);
             }
             const json enemies = e.contains("enemies") ? e["enemies"] : json::array();
@@ -438,7 +448,7 @@ LevelContentData LevelContent::Load(const std::filesystem::path& dataDir) {
             for (const json& p : enemies.is_array() ? enemies : json::array()) {
                 SubAreaPlacement placement;
                 int spot = p.is_object() && p.contains("spot") && p["spot"].is_number_integer() ? p["spot"].get<int>() : -1;
-                if (spot < 0 || spot >= int(spec.layout->spots.size())) {
+                if (spot < 0 || spot >= int(subArea.layout->spots.size())) {
                     engine::Log::Error("LevelContent: {0}: sub-area \"{1}\": a placement has no valid spot (0..7); it is skipped.", source, id);
                     continue;
                 }
@@ -453,11 +463,37 @@ LevelContentData LevelContent::Load(const std::filesystem::path& dataDir) {
                     if (p["keys"].is_number_integer() && p["keys"].get<int>() >= 0) placement.keys = p["keys"].get<int>();
                     else engine::Log::Error("LevelContent: {0}: sub-area \"{1}\": \"keys\" is not a count; 0 is used.", source, id);
                 }
-                spec.enemies.push_back(placement);
+                if (p.contains("facing")) {
+                    if (p["facing"].is_number() && std::isfinite(p["facing"].get<double>())) placement.facing = p["facing"].get<float>();
+                    else engine::Log::Error("LevelContent: {0}: sub-area \"{1}\": \"facing\" is not a number; -z is used.", source, id);
+                }
+                if (p.contains("state")) {
+                    std::optional<EnemyState> state = p["state"].is_string() ? EnemyData::ParseState(p["state"].get<std::string>()) : std::nullopt;
+                    if (state) placement.state = *state;
+                    else engine::Log::Error("LevelContent: {0}: sub-area \"{1}\": \"state\" is not Idle or Patrol; Idle is used.", source, id);
+                }
+                if (p.contains("patrol")) {
+                    bool ok = p["patrol"].is_array();
+                    std::vector<glm::vec3> points;
+                    for (const json& q : ok ? p["patrol"] : json::array()) {
+                        if (!q.is_array() || q.size() != 3 || !q[0].is_number() || !q[1].is_number() || !q[2].is_number()) {
+                            ok = false;
+                            break;
+                        }
+                        points.emplace_back(q[0].get<float>(), q[1].get<float>(), q[2].get<float>());
+                    }
+                    if (ok) placement.patrolPoints = points;
+                    else engine::Log::Error("LevelContent: {0}: sub-area \"{1}\": \"patrol\" is not a list of points; the spot +- 2.5 in x is used.", source, id);
+                }
+                if (p.contains("pingPong")) {
+                    if (p["pingPong"].is_boolean()) placement.pingPong = p["pingPong"].get<bool>();
+                    else engine::Log::Error("LevelContent: {0}: sub-area \"{1}\": \"pingPong\" is not true or false; a loop is used.", source, id);
+                }
+                subArea.enemies.push_back(placement);
             }
-            RegisterSubArea(spec, "SubArea/" + id);
+            RegisterSubArea(subArea, "SubArea/" + id);
             registered.insert(id);
-            result.subAreas[id] = spec;
+            result.subAreas[id] = subArea;
         }
     } else {
         engine::Log::Error("LevelContent: {0}: \"subAreas\" is missing or not an object.", source);

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+#include "Battle/Enemy/EnemyState.h"
 // The battle's level content, read from data/levels: the world list of sub-area ids, the
 // replacement first world, the tutorial, and one template "SubArea/<id>" per sub-area built from
 // its layout (data/levels/layouts/<name>.json) and its enemy placements. Also the templates of the
@@ -35,9 +37,13 @@ struct SubAreaPlacement {
     std::string kind;
     int spot = 0;
     int keys = 0;
+    std::optional<float> facing;
+    EnemyState state = EnemyState::Idle;
+    std::vector<glm::vec3> patrolPoints;  // empty: the spot +- 2.5 in x
+    bool pingPong = false;
 };
 
-struct SubAreaSpec {
+struct SubAreaDefinition {
     std::string id;
     std::shared_ptr<const LevelLayout> layout;
     int killTarget = 0;
@@ -50,7 +56,7 @@ struct LevelContentData {
     std::shared_ptr<const AreaData> replacedFirstWorld;
     std::shared_ptr<const AreaData> tutorial;
     bool fallback = false;  // the worlds file could not be read
-    std::map<std::string, SubAreaSpec> subAreas;  // by id, as registered
+    std::map<std::string, SubAreaDefinition> subAreas;  // by id, as registered
 };
 
 class LevelContent {

@@ -1,5 +1,7 @@
 #include "Item/ItemGenerator.h"
 
+#include <algorithm>
+
 #include "Lobby/Inventory.h"
 
 #include <array>
@@ -41,6 +43,22 @@ std::span<const Rarity> ItemGenerator::AllowedRarities(int chestLevel) {
         case 3: return ChestLevel3;
         default: return AllRarities;
     }
+}
+
+std::array<double, RarityCount> ItemGenerator::RarityOdds(int chestLevel, const ItemProbabilitySettings& settings) {
+    std::array<double, RarityCount> odds{};
+    std::span<const Rarity> allowed = AllowedRarities(chestLevel);
+    // Each rarity takes what its threshold covers beyond the better ones; White takes the rest.
+    double covered = 0.0;
+    for (auto it = allowed.rbegin(); it != allowed.rend(); ++it) {
+        if (*it == Rarity::White) break;
+        double threshold = std::clamp(double(Threshold(settings, *it)), 0.0, 1.0);
+        double share = std::max(0.0, threshold - covered);
+        odds[static_cast<size_t>(*it)] = share;
+        covered += share;
+    }
+    odds[static_cast<size_t>(Rarity::White)] = std::max(0.0, 1.0 - covered);
+    return odds;
 }
 
 Item ItemGenerator::GenerateRandomItem(int level, const ItemProbabilitySettings& probabilitySettings,

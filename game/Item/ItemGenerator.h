@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <span>
 
 #include "Item/IItemSkinCounts.h"
@@ -31,6 +32,10 @@ public:
 
     // The rarities a chest of this level can yield, worst first.
     static std::span<const Rarity> AllowedRarities(int chestLevel);
+    // The chance of each rarity (indexed by Rarity) for the next random roll of a chest of this
+    // level: the same walk from the best allowed rarity down that the roll makes, with every
+    // threshold clamped to [0, 1]. The values sum to 1.
+    static std::array<double, RarityCount> RarityOdds(int chestLevel, const ItemProbabilitySettings& settings);
 
 private:
     static Rarity DetermineRarityBasedOnLevel(const ItemProbabilitySettings& settings,

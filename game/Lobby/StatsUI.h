@@ -3,12 +3,15 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/ui/Text.h"
 
 class StatsUI : public engine::Component {
 public:
-    void Set(int health, int attack, int defense, int speed, int power) {
-        _health = health, _attack = attack, _defense = defense, _speed = speed, _power = power;
-    }
+    // Scene data.
+    engine::Handle<engine::ui::Text> hpTMP, atkTMP, defTMP, spdTMP, powerTMP;
+    std::string powerTag = "POWER: ";
+
+    void Set(int health, int attack, int defense, int speed, int power);
     int Power() const { return _power; }
     int Health() const { return _health; }
     int Attack() const { return _attack; }

@@ -2,86 +2,133 @@
 
 #include "Audio/AudioManager.h"
 #include "Battle/CollectibleInventory.h"
+#include "Battle/CollectibleUI.h"
 #include "GlobalEventManager.h"
-#include "UI/GameOverPanel.h"
-#include "UI/UIBuilder.h"
-#include "UI/VictoryPanel.h"
+#include "Rewards/RewardedAdViewer.h"
+#include "ScriptableObject/Icons.h"
+#include "SharedData.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-
-using engine::GameObject;
-namespace ui = engine::ui;
+#include "engine/core/Tween.h"
 
 void BattleEndPanel::Activate() {
-    if (ui::Text* label = areaNameTMP.Get())
-        if (CollectibleInventory* store = CollectibleInventory::Instance.Get()) label->SetText(store->CurrentAreaName());
-    if (ui::Button* button = endButton.Get(); button && !_wired) {
-        button->onClick.AddListener(this, &BattleEndPanel::EndButtonClicked);
-        _wired = true;
-    }
+    SetPlacement();
+    CreateCollectibleRewards();
+    AnimateObjects();
+    if (auto* b = endButton.Get()) _endToken = b->onClick.AddListener([this] { EndButtonClicked(); });
+    if (auto* b = adButton.Get()) _adToken = b->onClick.AddListener([this] { OnAdClicked(); });
+    if (auto* b = continueButton.Get()) _continueToken = b->onClick.AddListener([this] { EndButtonClicked(); });
 }
 
-void BattleEndPanel::EndButtonClicked() {
-    ClaimReward(1);
+void BattleEndPanel::CreateCollectibleRewards() {
+    _canClaim = false;
+    CollectibleInventory* store = CollectibleInventory::Instance.Get();
+    if (auto* label = areaNameTMP.Get()) label->SetText(store ? store->CurrentAreaName() : std::string());
+    for (int i = 0; i < CollectibleTypeCount && store; ++i) {
+        int count = store->GetCalculatedCollectedItemCount(CollectibleType(i));
+        if (count <= 0) continue;
+        CreateRewardIcon(CollectibleType(i), count);
+        _canClaim = true;
+    }
+    ShowClaimGroup(_canClaim);
+}
+
+void BattleEndPanel::CreateRewardIcon(CollectibleType type, int count) {
+    engine::GameObject* group = _rootGroup.Get();
+    if (!group || !engine::Scene::HasTemplate(_collectibleRewardPrefab)) {
+        engine::Log::Error("BattleEndPanel.CreateRewardIcon: no reward icon template \"{0}\" or icon row.",
+                           _collectibleRewardPrefab);
+        return;
+    }
+    engine::GameObject* icon = GetScene().Instantiate(_collectibleRewardPrefab, &group->transform());
+    CollectibleUI* ui = icon ? icon->GetComponent<CollectibleUI>() : nullptr;
+    if (!ui) return;
+    Icons* icons = _icons.Get();
+    ui->Set(icons ? icons->GetCollectibleSprite(type) : nullptr, count);
+}
+
+void BattleEndPanel::ShowClaimGroup(bool canClaim) {
+    if (auto* g = _canClaimGameobject.Get()) g->SetActive(canClaim);
+    if (auto* g = _noRewardGameobject.Get()) g->SetActive(!canClaim);
+}
+
+void BattleEndPanel::AnimateObjects() {
+    _sequence.Kill();
+    _sequence = engine::Sequence::Create(GetScene());
+    engine::GameObject* parts[3] = {_firstObject.Get(), _secondObject.Get(), _thirdObject.Get()};
+    for (int i = 0; i < 3; ++i) {
+        if (!parts[i]) continue;
+        parts[i]->transform().SetLocalScale(glm::vec3(0.0f));
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) _sequence.AppendInterval(_delayBetweenObjects);
+        if (parts[i])
+            _sequence.Append(engine::Tween::Scale(parts[i]->transform(), 1.0f, _duration).SetEase(engine::Ease::OutBack));
+        else
+            _sequence.AppendInterval(_duration);
+    }
+    _sequence.SetLink(gameObject());
+}
+
+void BattleEndPanel::PlayClick() {
     if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlaySound(Sound::ButtonClick, false);
 }
 
-void BattleEndPanel::ClaimReward(int multiplier) {
-    // The claim destroys the panel; a second press in the same frame must not pay again.
+void BattleEndPanel::OnAdClicked() {
     if (_claimed) return;
+    InteractableButtons(false);
+    engine::Handle<BattleEndPanel> self(this);
+    auto callback = [self](bool success) {
+        BattleEndPanel* panel = self.Get();
+        // An answer that comes after the claim (or the panel) is gone changes nothing.
+        if (!panel || panel->_claimed) return;
+        panel->InteractableButtons(true);
+        if (!success) {
+            engine::Log::Info("Пользователь закрыл рекламу или произошла ошибка");
+            return;
+        }
+        engine::Log::Info("Пользователь успешно посмотрел рекламу!");
+        panel->SuccessReward();
+    };
+    if (RewardedAdViewer* viewer = RewardedAdViewer::Instance.Get())
+        viewer->ShowRewardedAd(callback, Placement);
+    else
+        callback(false);
+    PlayClick();
+}
+
+void BattleEndPanel::SuccessReward() { ClaimReward(SharedData::ClaimAdMultiplier); }
+
+void BattleEndPanel::InteractableButtons(bool value) {
+    if (auto* b = endButton.Get()) b->SetInteractable(value);
+    if (auto* b = adButton.Get()) b->SetInteractable(value);
+}
+
+void BattleEndPanel::Claim(int multiplier, void (*resultEvent)()) {
+    if (_claimed || IsDestroyed()) return;
     _claimed = true;
     if (CollectibleInventory* store = CollectibleInventory::Instance.Get()) store->ClaimRewards(multiplier);
-    RaiseResult();
+    resultEvent();
     GlobalEventManager::BattleReturnToLobbyButtonClicked();
     DestroyPopup();
 }
 
+void BattleEndPanel::RemoveButtonListeners() {
+    if (auto* b = endButton.Get()) b->onClick.RemoveListener(_endToken);
+    if (auto* b = adButton.Get()) b->onClick.RemoveListener(_adToken);
+    if (auto* b = continueButton.Get()) b->onClick.RemoveListener(_continueToken);
+    _endToken = _adToken = _continueToken = {};
+}
+
 void BattleEndPanel::DestroyPopup() {
-    _onClose.Invoke();
-    if (!gameObject().IsDestroyed()) GetScene().Destroy(&gameObject());
+    if (IsDestroyed()) return;
+    RemoveButtonListeners();
+    _sequence.Kill();
+    if (_onClose.ListenerCount() > 0) _onClose.Invoke();
+    GetScene().Destroy(&gameObject());
 }
 
 void BattleEndPanel::OnDestroy() {
-    if (ui::Button* button = endButton.Get()) button->onClick.RemoveListener(this, &BattleEndPanel::EndButtonClicked);
-}
-
-namespace {
-template <class Panel>
-GameObject* BuildPanel(engine::Scene& scene, engine::Transform* parent, const char* name, const char* title,
-                       const engine::Color& titleColor) {
-    nlohmann::json noStyles = nlohmann::json::object();
-    UIBuilder b(scene, noStyles);
-    ui::Image* backdrop = b.Image(parent, name, "", engine::Color(0.0f, 0.0f, 0.0f, 0.6f));
-    UIBuilder::RectOf(&backdrop->gameObject())->Stretch();
-    ui::Image* panel = b.Image(&backdrop->transform(), "Panel", "", engine::Color(0.16f, 0.19f, 0.26f, 1.0f));
-    UIBuilder::RectOf(&panel->gameObject())->SetSizeDelta({440.0f, 360.0f});
-    ui::Text* titleText = b.Label(&panel->transform(), "Title", "", title, 48.0f);
-    titleText->bold = true;
-    titleText->color = titleColor;
-    UIBuilder::RectOf(&titleText->gameObject())->SetSizeDelta({420.0f, 70.0f});
-    UIBuilder::RectOf(&titleText->gameObject())->SetAnchoredPosition({0.0f, 110.0f});
-    ui::Text* area = b.Label(&panel->transform(), "AreaName", "", "", 30.0f);
-    UIBuilder::RectOf(&area->gameObject())->SetSizeDelta({420.0f, 50.0f});
-    UIBuilder::RectOf(&area->gameObject())->SetAnchoredPosition({0.0f, 30.0f});
-    ui::Button* claim = b.Button(&panel->transform(), "ClaimButton", "", engine::Color(0.9f, 0.64f, 0.1f, 1.0f));
-    UIBuilder::RectOf(&claim->gameObject())->SetSizeDelta({260.0f, 90.0f});
-    UIBuilder::RectOf(&claim->gameObject())->SetAnchoredPosition({0.0f, -100.0f});
-    ui::Text* label = b.Label(&claim->transform(), "Label", "", "CLAIM", 36.0f);
-    label->bold = true;
-    UIBuilder::RectOf(&label->gameObject())->Stretch();
-    auto* component = backdrop->gameObject().AddComponent<Panel>();
-    component->endButton = claim;
-    component->areaNameTMP = area;
-    return &backdrop->gameObject();
-}
-}  // namespace
-
-void BattleEndPanel::RegisterStandInTemplates() {
-    if (!engine::Scene::HasTemplate("Popup/Victory"))
-        engine::Scene::RegisterTemplate("Popup/Victory", [](engine::Scene& s, engine::Transform* p) {
-            return BuildPanel<VictoryPanel>(s, p, "VictoryPopup", "VICTORY", engine::Color(1.0f, 0.82f, 0.25f, 1.0f));
-        });
-    if (!engine::Scene::HasTemplate("Popup/GameOver"))
-        engine::Scene::RegisterTemplate("Popup/GameOver", [](engine::Scene& s, engine::Transform* p) {
-            return BuildPanel<GameOverPanel>(s, p, "GameOverPopup", "GAME OVER", engine::Color(1.0f, 0.3f, 0.25f, 1.0f));
-        });
+    RemoveButtonListeners();
+    _sequence.Kill();
 }

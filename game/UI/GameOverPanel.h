@@ -1,8 +1,10 @@
 #pragma once
-#include "GlobalEventManager.h"
+// The end panel shown after a death or a time-out.
 #include "UI/BattleEndPanel.h"
 
 class GameOverPanel : public BattleEndPanel {
-protected:
-    void RaiseResult() override { GlobalEventManager::BattleLoseButtonClicked(); }
+public:
+    void EndButtonClicked() override;
+    void ClaimReward(int multiplier) override;
+    void SetPlacement() override;
 };

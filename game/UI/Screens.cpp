@@ -4,6 +4,7 @@
 
 #include "UI/AreYouSurePanel.h"
 #include "UI/ClosePanelOnClick.h"
+#include "UI/DropChanceScreens.h"
 #include "UI/RedNotify.h"
 #include "UI/SettingsPanel.h"
 #include "UI/StatusBar.h"
@@ -84,7 +85,6 @@ GameObject* BuildLobby(Scene& scene, Transform* parent) {
     UIBuilder b(scene, data->styles);
     ui::Canvas* canvas = b.Canvas(parent, "LobbyCanvas", 0);
     Transform* root = T(canvas);
-    b.Image(root, "Background", "Lobby/Background", engine::Color(0.11f, 0.13f, 0.2f, 1.0f))->raycastTarget = false;
     b.Node(root, "CharacterPreview", "Lobby/CharacterPreview");
     CellColumn(b, root, "ClothCells", "Lobby/ClothCells", ItemType::Head, ItemType::Boots);
     CellColumn(b, root, "WeaponCells", "Lobby/WeaponCells", ItemType::Pistol, ItemType::Grenade);
@@ -95,6 +95,31 @@ GameObject* BuildLobby(Scene& scene, Transform* parent) {
     b.Button(root, "GearInfoButton", "Lobby/GearInfoButton");
     ui::Button* chest = b.Button(root, "ChestButton", "Lobby/ChestButton");
     b.Label(T(chest), "Cost", "Lobby/ChestCost", "1", 20.0f);
+    b.Label(root, "ChestLevel", "Lobby/ChestLevel", "LEVEL 1", 20.0f)->bold = true;
+    GameObject* stats = b.Node(root, "Stats", "Lobby/Stats");
+    const char* statNames[5] = {"Health", "Attack", "Defense", "Speed", "Power"};
+    const json& statStyle = b.Style("Lobby/Stats");
+    const float statWidths[5] = {76.0f, 80.0f, 76.0f, 76.0f, 112.0f};
+    float statX = -statStyle.value("width", 420.0f) * 0.5f;
+    const char* captions[4] = {"HP", "ATK", "DEF", "SPD"};
+    for (int i = 0; i < 5; ++i) {
+        // Four captioned numbers, then the power line, which carries its own caption.
+        GameObject* cell = b.Node(T(stats), statNames[i]);
+        UIBuilder::RectOf(cell)->Place({0.5f, 0.5f}, {statWidths[i], 30.0f}, {statX + statWidths[i] * 0.5f, 0.0f});
+        statX += statWidths[i];
+        if (i < 4) {
+            ui::Text* caption = b.Label(T(cell), "Caption", "Lobby/StatCaption", captions[i], 16.0f);
+            UIBuilder::RectOf(&caption->gameObject())->Place({0.0f, 0.5f}, {36.0f, 30.0f}, {18.0f, 0.0f});
+        }
+        ui::Text* value = b.Label(T(cell), "Value", "Lobby/Stat", "", 18.0f);
+        value->bold = true;
+        if (i < 4) {
+            value->alignment = ui::TextAnchor::MiddleLeft;
+            UIBuilder::RectOf(&value->gameObject())->Place({0.0f, 0.5f}, {statWidths[i] - 38.0f, 30.0f}, {38.0f + (statWidths[i] - 38.0f) * 0.5f, 0.0f});
+        } else {
+            UIBuilder::RectOf(&value->gameObject())->Stretch();
+        }
+    }
     Badge(b, b.Button(root, "DropChanceButton", "Lobby/DropChanceButton"), "Lobby/Badge");
     b.Button(root, "BattleButton", "Lobby/BattleButton", engine::Color(0.91f, 0.64f, 0.09f, 1.0f));
     return &canvas->gameObject();
@@ -262,6 +287,7 @@ void RegisterScreenTemplates(const std::filesystem::path& dataDir) {
     Scene::RegisterTemplate("Popup/Settings", BuildSettingsPopup);
     Scene::RegisterTemplate("Popup/AreYouSure", BuildAreYouSurePopup);
     Scene::RegisterTemplate("Popup/Placeholder", BuildPlaceholder);
+    RegisterDropChanceTemplates(std::shared_ptr<const json>(data, &data->styles));
 }
 
 LobbyCanvas BuildLobbyCanvas(Scene& scene, Transform* parent) {
@@ -272,6 +298,9 @@ LobbyCanvas BuildLobbyCanvas(Scene& scene, Transform* parent) {
     c.battleButton = ButtonAt(root, "BattleButton");
     c.chestButton = ButtonAt(root, "ChestButton");
     c.chestCostText = TextAt(root, "ChestButton/Cost");
+    c.chestLevel = TextAt(root, "ChestLevel");
+    const char* statNames[5] = {"Health", "Attack", "Defense", "Speed", "Power"};
+    for (int i = 0; i < 5; ++i) c.stats[size_t(i)] = TextAt(root, (std::string("Stats/") + statNames[i] + "/Value").c_str());
     c.settingsButton = ButtonAt(root, "SettingsButton");
     c.dailyQuestButton = ButtonAt(root, "DailyQuestButton");
     c.offlineKeysButton = ButtonAt(root, "OfflineKeysButton");
@@ -339,6 +368,11 @@ GameCanvases BuildGameCanvases(Scene& scene, Transform* parent) {
     c.statusBar = BuildStatusBarCanvas(scene, parent);
     c.popups = BuildPopupCanvas(scene, parent);
     return c;
+}
+
+std::shared_ptr<const json> ScreenStyles() {
+    std::shared_ptr<const ScreenData> data = Data();
+    return std::shared_ptr<const json>(data, &data->styles);
 }
 
 std::shared_ptr<Prefabs> LoadPopupPrefabs(const std::filesystem::path& dataDir) {

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "Item/ItemType.h"
 #include "ScriptableObject/Prefabs.h"
 #include "UI/PopupsName.h"
@@ -32,6 +34,7 @@ struct LobbyCanvas {
     engine::ui::Button* battleButton = nullptr;
     engine::ui::Button* chestButton = nullptr;
     engine::ui::Text* chestCostText = nullptr;
+    engine::ui::Text* chestLevel = nullptr;  // "LEVEL 1" over the chest button
     engine::ui::Button* settingsButton = nullptr;
     engine::ui::Button* dailyQuestButton = nullptr;
     engine::ui::Button* offlineKeysButton = nullptr;
@@ -47,6 +50,8 @@ struct LobbyCanvas {
     std::array<InventoryCellWidgets, ItemTypeCount> inventoryCells{};
     // Empty places the later screens fill: the character preview and the lobby road.
     engine::Transform* characterPreview = nullptr;
+    // The stats line under the character: health, attack, defence, speed and power.
+    std::array<engine::ui::Text*, 5> stats{};
 };
 
 struct BattleCanvas {
@@ -92,6 +97,9 @@ ShopCanvas BuildShopCanvas(engine::Scene& scene, engine::Transform* parent);
 engine::ui::Canvas* BuildPopupCanvas(engine::Scene& scene, engine::Transform* parent);
 // All five, in drawing order of equal sorting: lobby, battle, shop, status bar, popups.
 GameCanvases BuildGameCanvases(engine::Scene& scene, engine::Transform* parent);
+
+// The styles of data/screens.json as last registered, for builders in other files.
+std::shared_ptr<const nlohmann::json> ScreenStyles();
 
 // The popup template list of data/popups.json.
 std::shared_ptr<Prefabs> LoadPopupPrefabs(const std::filesystem::path& dataDir);

@@ -1,8 +1,10 @@
 #pragma once
-#include "GlobalEventManager.h"
+// The end panel shown after the last sub-area of an area.
 #include "UI/BattleEndPanel.h"
 
 class VictoryPanel : public BattleEndPanel {
-protected:
-    void RaiseResult() override { GlobalEventManager::BattleVictoryButtonClicked(); }
+public:
+    void EndButtonClicked() override;
+    void ClaimReward(int multiplier) override;
+    void SetPlacement() override;
 };

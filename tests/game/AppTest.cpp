@@ -218,3 +218,29 @@ TEST_F(AutomationTest, JoystickHoldsTheStickForTheFramesAskedAndReleasesIt) {
     EXPECT_EQ(stick->Horizontal(), 0.0f);  // released once the command answered
     EXPECT_EQ(answers[0]["frames"].get<int>(), driver.FramesRun());
 }
+
+TEST_F(AutomationTest, TheClockStartsWhereAskedMovesWithTheFramesAndByCommand) {
+    AppOptions o = HeadlessOptions();
+    std::string error;
+    ASSERT_TRUE(Parse({"--clock", "2026-01-05T12:00:00"}, o, error)) << error;
+    for (const char* bad : {"2026-01-05", "2026-02-30T12:00:00", "noon"}) {
+        AppOptions x;
+        std::string e;
+        EXPECT_FALSE(Parse({"--clock", bad}, x, e)) << bad;
+        EXPECT_NE(e.find("YYYY-MM-DDTHH:MM:SS"), std::string::npos) << e;
+    }
+    GameHost host(o);
+    ASSERT_TRUE(host.Boot());
+    EXPECT_EQ(engine::DeviceClock::Now(), engine::DateTime(2026, 1, 5, 12, 0, 0));
+    std::ostringstream out;
+    AutomationDriver driver(host, out);
+    // 600 frames of 1/60 s are exactly ten seconds: no drift from millisecond steps.
+    std::istringstream script("frames 600\nclock 3600\nclock -7200.5\nclock x\n");
+    EXPECT_EQ(driver.Run(script), 1);
+    auto answers = Answers(out.str());
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(answers[1]["clock"], "2026-01-05T13:00:10");
+    EXPECT_EQ(answers[2]["clock"], "2026-01-05T11:00:09");
+    EXPECT_TRUE(answers[3].contains("error"));
+    EXPECT_EQ(engine::DeviceClock::Now(), engine::DateTime(2026, 1, 5, 11, 0, 9, 500));
+}

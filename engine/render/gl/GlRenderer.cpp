@@ -153,6 +153,11 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, &m.vao);
     }
     if (!_pageTextures.empty()) glDeleteTextures(GLsizei(_pageTextures.size()), _pageTextures.data());
+    for (auto& [key, t] : _targets) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
     glDeleteBuffers(1, &_dynVbo);
     glDeleteVertexArrays(1, &_dynVao);
     glDeleteProgram(_meshProgram);
@@ -368,9 +373,81 @@ void GlRenderer::UploadSpritePages() {
     }
 }
 
+void GlRenderer::DrawQueue(const RenderQueue& q) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+    // The view matrix mirrors z (left-handed world), so outward faces wind clockwise on screen.
+    glFrontFace(GL_CW);
+    DrawMeshes(q.opaque, q, false);
+    DrawMeshes(q.transparent, q, true);
+    DrawBillboards(q);
+    DrawRibbons(q);
+}
+
+void GlRenderer::RenderTargets(Scene& scene) {
+    for (Camera* camera : Camera::TargetCameras(scene)) {
+        RenderTexture& texture = *camera->targetTexture;
+        const int w = std::clamp(texture.width, 1, 4096), h = std::clamp(texture.height, 1, 4096);
+        GpuTarget& g = _targets[&texture];
+        if (!g.fbo || g.width != w || g.height != h || g.owner.expired()) {
+            if (g.fbo) {
+                glDeleteFramebuffers(1, &g.fbo);
+                glDeleteTextures(1, &g.color);
+                glDeleteRenderbuffers(1, &g.depth);
+            }
+            glGenFramebuffers(1, &g.fbo);
+            glGenTextures(1, &g.color);
+            glBindTexture(GL_TEXTURE_2D, g.color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glGenRenderbuffers(1, &g.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+            glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.color, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+                Log::Error("GlRenderer.RenderTargets: a {0}x{1} target cannot be made; the camera draws nothing.", w, h);
+            g.width = w;
+            g.height = h;
+            g.owner = camera->targetTexture;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+        glViewport(0, 0, w, h);
+        const Color bg = camera->backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        _targetQueue.Build(scene, *camera);
+        DrawQueue(_targetQueue);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        texture.nativeTexture = g.color;
+    }
+}
+
+void GlRenderer::DropStaleTargets() {
+    for (auto it = _targets.begin(); it != _targets.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteFramebuffers(1, &it->second.fbo);
+            glDeleteTextures(1, &it->second.color);
+            glDeleteRenderbuffers(1, &it->second.depth);
+            it = _targets.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void GlRenderer::RenderFrame(Scene& scene) {
     _stats = {};
     if (!_ready) return;
+    RenderTargets(scene);
     glViewport(0, 0, _width, _height);
     Camera* cam = Camera::Main(scene);
     Color clear = cam ? cam->backgroundColor : Colors::Black;
@@ -379,15 +456,7 @@ void GlRenderer::RenderFrame(Scene& scene) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cam) {
         _queue.Build(scene, *cam);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glCullFace(GL_BACK);
-        // The view matrix mirrors z (left-handed world), so outward faces wind clockwise on screen.
-        glFrontFace(GL_CW);
-        DrawMeshes(_queue.opaque, _queue, false);
-        DrawMeshes(_queue.transparent, _queue, true);
-        DrawBillboards(_queue);
-        DrawRibbons(_queue);
+        DrawQueue(_queue);
         _stats.meshDraws = int(_queue.opaque.size() + _queue.transparent.size());
         _stats.transparentDraws = int(_queue.transparent.size());
         _stats.billboards = int(_queue.billboards.size());
@@ -402,7 +471,9 @@ void GlRenderer::RenderFrame(Scene& scene) {
     if (ImDrawData* d = _ui.DrawData()) ImGui_ImplOpenGL3_RenderDrawData(d);
     if (++_frame % 300 == 0) {
         _queue.Clear();
+        _targetQueue.Clear();
         DropStaleMeshes();
+        DropStaleTargets();
     }
 }
 

@@ -37,11 +37,22 @@ private:
     void DrawRibbons(const RenderQueue& q);
     void UploadSpritePages();
     void DropStaleMeshes();
+    // Draws every enabled camera that has a target into it (before the screen pass).
+    void RenderTargets(Scene& scene);
+    void DrawQueue(const RenderQueue& q);
+    void DropStaleTargets();
 
     unsigned _meshProgram = 0;
     unsigned _flatProgram = 0;
     unsigned _dynVao = 0, _dynVbo = 0;
     std::unordered_map<uint64_t, GpuMesh> _meshes;
+    struct GpuTarget {
+        unsigned fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+        std::weak_ptr<RenderTexture> owner;
+    };
+    std::unordered_map<const RenderTexture*, GpuTarget> _targets;
+    RenderQueue _targetQueue;
     std::vector<unsigned> _pageTextures;
     std::vector<uint64_t> _pageVersions;
     int _width = 540, _height = 960;

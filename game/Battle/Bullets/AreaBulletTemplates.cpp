@@ -25,7 +25,7 @@ using nlohmann::json;
 
 namespace {
 
-struct Spec {
+struct Look {
     std::string kind;
     int layer = -1;
     engine::Color color{0.2f, 0.3f, 0.12f, 1.0f};
@@ -71,26 +71,26 @@ engine::TrailRenderer* Trail(GameObject& go, const engine::Color& color) {
     return trail;
 }
 
-GameObject* BuildGrenade(Scene& s, Transform* parent, const Spec& spec) {
+GameObject* BuildGrenade(Scene& s, Transform* parent, const Look& look) {
     GameObject* root = s.CreateGameObject("BulletGrenade", parent);
-    if (spec.layer >= 0) root->SetLayer(spec.layer);
-    auto* renderer = root->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Sphere, spec.color);
-    renderer->SetLocalMatrix(glm::scale(glm::mat4(1.0f), glm::vec3(spec.size)));
+    if (look.layer >= 0) root->SetLayer(look.layer);
+    auto* renderer = root->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Sphere, look.color);
+    renderer->SetLocalMatrix(glm::scale(glm::mat4(1.0f), glm::vec3(look.size)));
     auto* g = root->AddComponent<BulletGrenade>();
-    g->_trail = Trail(*root, spec.color);
+    g->_trail = Trail(*root, look.color);
     g->_radiusParticleSystem = GroundRing(s, &root->transform(), "LandingRing");
     return root;
 }
 
-GameObject* BuildRocket(Scene& s, Transform* parent, const Spec& spec) {
+GameObject* BuildRocket(Scene& s, Transform* parent, const Look& look) {
     GameObject* root = s.CreateGameObject("BulletRocket", parent);
-    if (spec.layer >= 0) root->SetLayer(spec.layer);
+    if (look.layer >= 0) root->SetLayer(look.layer);
     GameObject* body = s.CreateGameObject("Rotator", &root->transform());
-    auto* renderer = body->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, spec.color);
+    auto* renderer = body->AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Box, look.color);
     renderer->SetLocalMatrix(glm::scale(glm::mat4(1.0f), glm::vec3(0.1f, 0.1f, 0.35f)));
     auto* r = root->AddComponent<BulletRocket>();
     r->_rotator = &body->transform();
-    r->_trail = Trail(*root, spec.color);
+    r->_trail = Trail(*root, look.color);
     r->_radiusParticleSystem = GroundRing(s, &root->transform(), "LandingRing");
     r->_targetRadiusPointParticle = GroundRing(s, &root->transform(), "TargetMarker");
     r->_targetRadiusPointParticle->startLifetime = engine::FloatRange(2.0f);
@@ -114,16 +114,16 @@ GameObject* BuildRocket(Scene& s, Transform* parent, const Spec& spec) {
     return root;
 }
 
-GameObject* BuildLaser(Scene& s, Transform* parent, const Spec& spec) {
+GameObject* BuildLaser(Scene& s, Transform* parent, const Look& look) {
     GameObject* root = s.CreateGameObject("BulletLaser", parent);
-    if (spec.layer >= 0) root->SetLayer(spec.layer);
+    if (look.layer >= 0) root->SetLayer(look.layer);
     root->AddComponent<BulletLaser>();  // the beam is the gun's; nothing here is seen
     return root;
 }
 
-GameObject* BuildMelee(Scene& s, Transform* parent, const Spec& spec) {
+GameObject* BuildMelee(Scene& s, Transform* parent, const Look& look) {
     GameObject* root = s.CreateGameObject("BulletMelee", parent);
-    if (spec.layer >= 0) root->SetLayer(spec.layer);
+    if (look.layer >= 0) root->SetLayer(look.layer);
     root->AddComponent<BulletMelee>();
     return root;
 }
@@ -144,31 +144,31 @@ std::map<std::string, std::string> AreaBulletTemplates::Register(const json& are
             engine::Log::Error("AreaBulletTemplates: {0}: \"{1}\" has no \"kind\"; it is skipped.", source, name);
             continue;
         }
-        Spec spec;
-        spec.kind = e["kind"].get<std::string>();
+        Look look;
+        look.kind = e["kind"].get<std::string>();
         const std::string layerName = e.contains("layer") && e["layer"].is_string() ? e["layer"].get<std::string>() : "";
-        spec.layer = engine::PhysicsLayers::NameToLayer(layerName);
-        if (spec.layer < 0 || (spec.layer != player && spec.layer != enemy))
+        look.layer = engine::PhysicsLayers::NameToLayer(layerName);
+        if (look.layer < 0 || (look.layer != player && look.layer != enemy))
             engine::Log::Error("AreaBulletTemplates: {0}: \"{1}\": \"layer\" \"{2}\" is neither BulletPlayer nor BulletEnemy; it hits nothing.",
                                source, name, layerName);
-        spec.color = ColorOf(e, "color", spec.color);
-        if (e.contains("size") && e["size"].is_number() && e["size"].get<float>() > 0.0f) spec.size = e["size"].get<float>();
+        look.color = ColorOf(e, "color", look.color);
+        if (e.contains("size") && e["size"].is_number() && e["size"].get<float>() > 0.0f) look.size = e["size"].get<float>();
         engine::TemplateBuilder builder;
-        if (spec.kind == "BulletGrenade")
-            builder = [spec](Scene& s, Transform* parent) { return BuildGrenade(s, parent, spec); };
-        else if (spec.kind == "BulletRocket")
-            builder = [spec](Scene& s, Transform* parent) { return BuildRocket(s, parent, spec); };
-        else if (spec.kind == "BulletLaser")
-            builder = [spec](Scene& s, Transform* parent) { return BuildLaser(s, parent, spec); };
-        else if (spec.kind == "BulletMelee")
-            builder = [spec](Scene& s, Transform* parent) { return BuildMelee(s, parent, spec); };
+        if (look.kind == "BulletGrenade")
+            builder = [look](Scene& s, Transform* parent) { return BuildGrenade(s, parent, look); };
+        else if (look.kind == "BulletRocket")
+            builder = [look](Scene& s, Transform* parent) { return BuildRocket(s, parent, look); };
+        else if (look.kind == "BulletLaser")
+            builder = [look](Scene& s, Transform* parent) { return BuildLaser(s, parent, look); };
+        else if (look.kind == "BulletMelee")
+            builder = [look](Scene& s, Transform* parent) { return BuildMelee(s, parent, look); };
         if (!builder) {
             engine::Log::Error("AreaBulletTemplates: {0}: \"{1}\": \"kind\" \"{2}\" is not an area projectile; it is skipped.",
-                               source, name, spec.kind);
+                               source, name, look.kind);
             continue;
         }
         Scene::RegisterTemplate(name, builder);
-        kinds[name] = spec.kind;
+        kinds[name] = look.kind;
     }
     return kinds;
 }

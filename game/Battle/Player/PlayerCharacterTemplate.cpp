@@ -1,4 +1,5 @@
 #include "Battle/Player/PlayerCharacterTemplate.h"
+#include "Battle/TemplateParts.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -7,6 +8,7 @@
 #include "Audio/GameAudio.h"
 #include "Audio/SoundPlayer.h"
 #include "Battle/CharacterAnimation/CharacterAnimationPlayer.h"
+#include "Battle/CollectibleSucker.h"
 #include "Battle/Enemy/Ragdoll.h"
 #include "Battle/Enemy/RagdollOperations.h"
 #include "Battle/FlashHitEffect.h"
@@ -43,44 +45,16 @@ namespace ui = engine::ui;
 
 namespace {
 
-int Layer(const char* name, int fallback) {
-    int layer = engine::PhysicsLayers::NameToLayer(name);
-    return layer >= 0 ? layer : fallback;
-}
-
-GameObject* Child(engine::Scene& scene, const char* name, Transform* parent, glm::vec3 localPosition = glm::vec3(0.0f)) {
-    GameObject* go = scene.CreateGameObject(name, parent);
-    go->SetLayer(parent->gameObject().Layer());
-    go->transform().SetLocalPosition(localPosition);
-    return go;
-}
+using TemplateParts::Child;
+using TemplateParts::Layer;
 
 MeshRenderer* Box(engine::Scene& scene, const char* name, Transform* parent, glm::vec3 at, glm::vec3 size, Color color) {
-    engine::Mesh::Part piece{engine::PrimitiveType::Box, glm::scale(glm::mat4(1.0f), size), color};
-    return Child(scene, name, parent, at)
-        ->AddComponent<MeshRenderer>(engine::Mesh::Compose(name, {piece}), engine::MakeMaterial(engine::Colors::White));
+    return TemplateParts::Shape(scene, name, parent, engine::PrimitiveType::Box, at, size, color);
 }
 
 // A bar without a handle that the player cannot drag.
 ui::Slider* Bar(engine::Scene& scene, const char* name, Transform* parent, Color track, Color fill) {
-    GameObject* go = scene.CreateGameObject(name, parent);
-    go->AddComponent<ui::RectTransform>()->Stretch();
-    auto* trackImage = go->AddComponent<ui::Image>();
-    trackImage->color = track;
-    trackImage->raycastTarget = false;
-    auto* slider = go->AddComponent<ui::Slider>();
-    slider->SetInteractable(false);
-    GameObject* area = scene.CreateGameObject("Fill Area", &go->transform());
-    area->AddComponent<ui::RectTransform>()->Stretch(3.0f, 3.0f, 3.0f, 3.0f);
-    GameObject* fillObject = scene.CreateGameObject("Fill", &area->transform());
-    auto* fillRect = fillObject->AddComponent<ui::RectTransform>();
-    fillRect->Stretch();
-    auto* fillImage = fillObject->AddComponent<ui::Image>();
-    fillImage->color = fill;
-    fillImage->raycastTarget = false;
-    slider->SetFillRect(fillRect);
-    slider->SetValue(1.0f);
-    return slider;
+    return TemplateParts::Bar(scene, name, parent, track, fill, 3.0f);
 }
 
 HealthBar* BuildHealthBar(engine::Scene& scene, Transform* root) {
@@ -261,5 +235,6 @@ GameObject* PlayerCharacterTemplate::Build(engine::Scene& scene, Transform* pare
     controller->_hitEffect = flash;
     Transform* socket = rig->WeaponSocket();
     controller->_gunsRoot = socket ? &socket->gameObject() : rotator;
+    CollectibleSucker::AddTo(scene, *root);
     return root;
 }

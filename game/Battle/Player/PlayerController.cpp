@@ -153,7 +153,7 @@ PlayerHealth* PlayerController::Health() const { return _health.Get(); }
 glm::vec3 PlayerController::Position() const { return transform().Position(); }
 
 void PlayerController::OnTakeDamage(int damage, bool critical) {
-    BattleTextDisplayer::DisplayDamageTextInWorld(damage, Position(), critical);
+    BattleTextDisplayer::DisplayDamageTextInWorld(Position(), damage, critical);
     if (PlayerCombat* combat = _combat.Get()) combat->OnTakeDamage();
     if (FlashHitEffect* flash = _hitEffect.Get()) flash->Show();
     Vibration::VibratePeek();

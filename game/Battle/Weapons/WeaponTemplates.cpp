@@ -80,7 +80,7 @@ engine::MeshRef ComposeLook(const std::string& name, const json& parts, const js
     return engine::Mesh::Compose(name, out);
 }
 
-struct WeaponSpec {
+struct WeaponBuild {
     std::shared_ptr<WeaponData> data;
     WeaponLayerAnimation layer = WeaponLayerAnimation::Base;
     float hitDelay = 0.0f;
@@ -92,21 +92,21 @@ struct WeaponSpec {
     std::shared_ptr<const WeaponKindBuilder::Settings> kind;
 };
 
-GameObject* BuildWeapon(Scene& scene, Transform* parent, const std::string& templateName, const WeaponSpec& spec) {
+GameObject* BuildWeapon(Scene& scene, Transform* parent, const std::string& templateName, const WeaponBuild& build) {
     const std::string shortName = templateName.substr(templateName.find('/') + 1);
     GameObject* root = scene.CreateGameObject(shortName, parent);
     GameObject* model = scene.CreateGameObject("Model", &root->transform());
-    if (spec.mesh) model->AddComponent<engine::MeshRenderer>()->SetMesh(spec.mesh);
+    if (build.mesh) model->AddComponent<engine::MeshRenderer>()->SetMesh(build.mesh);
     GameObject* spawn = scene.CreateGameObject("BulletSpawn", &root->transform());
-    spawn->transform().SetLocalPosition(spec.muzzle);
-    root->AddComponent<BulletFactory>()->_bulletPrefab = spec.bullet;
-    Weapon* weapon = spec.kind ? WeaponKindBuilder::AddKind(scene, {root, model, &spawn->transform()}, *spec.kind)
+    spawn->transform().SetLocalPosition(build.muzzle);
+    root->AddComponent<BulletFactory>()->_bulletPrefab = build.bullet;
+    Weapon* weapon = build.kind ? WeaponKindBuilder::AddKind(scene, {root, model, &spawn->transform()}, *build.kind)
                                : root->AddComponent<Weapon>();
     weapon->_bulletSpawn = &spawn->transform();
-    weapon->_weaponData = spec.data;
-    weapon->_layerAnimation = spec.layer;
-    weapon->_attackHitDelay = spec.hitDelay;
-    weapon->_attackAnimationTime = spec.animationTime;
+    weapon->_weaponData = build.data;
+    weapon->_layerAnimation = build.layer;
+    weapon->_attackHitDelay = build.hitDelay;
+    weapon->_attackAnimationTime = build.animationTime;
     return root;
 }
 
@@ -196,16 +196,16 @@ std::map<std::string, std::shared_ptr<WeaponData>> WeaponTemplates::Register(con
             engine::Log::Error("WeaponTemplates: {0}: template \"{1}\" is not an object.", source, templateName);
             continue;
         }
-        WeaponSpec spec;
+        WeaponBuild build;
         if (t.contains("model") && t["model"].is_string()) {
             auto it = models.find(t["model"].get<std::string>());
-            if (it != models.end()) spec.data = it->second;
+            if (it != models.end()) build.data = it->second;
             else engine::Log::Error("WeaponTemplates: {0}: template \"{1}\" names an unknown model.", source, templateName);
         }
         if (t.contains("layerAnimation")) {
             auto layer = t["layerAnimation"].is_string() ? WeaponLayerAnimationFromName(t["layerAnimation"].get<std::string>())
                                                          : std::nullopt;
-            if (layer) spec.layer = *layer;
+            if (layer) build.layer = *layer;
             else engine::Log::Error("WeaponTemplates: {0}: template \"{1}\": \"layerAnimation\" is invalid; Base is used.", source, templateName);
         }
         auto number = [&](const char* key, float fallback) {
@@ -215,19 +215,19 @@ std::map<std::string, std::shared_ptr<WeaponData>> WeaponTemplates::Register(con
                                templateName, key, fallback);
             return fallback;
         };
-        spec.hitDelay = number("attackHitDelay", 0.0f);
-        spec.animationTime = number("attackAnimationTime", 0.5f);
-        if (t.contains("bullet") && t["bullet"].is_string()) spec.bullet = t["bullet"].get<std::string>();
-        if (t.contains("muzzle")) spec.muzzle = Vec3(t["muzzle"]).value_or(spec.muzzle);
+        build.hitDelay = number("attackHitDelay", 0.0f);
+        build.animationTime = number("attackAnimationTime", 0.5f);
+        if (t.contains("bullet") && t["bullet"].is_string()) build.bullet = t["bullet"].get<std::string>();
+        if (t.contains("muzzle")) build.muzzle = Vec3(t["muzzle"]).value_or(build.muzzle);
         const std::string lookName = t.contains("look") && t["look"].is_string() ? t["look"].get<std::string>() : "";
         // A look of null is no model at all (fists).
         if (!(t.contains("look") && t["look"].is_null()))
-            spec.mesh = ComposeLook(templateName, looks.contains(lookName) ? looks[lookName] : json(),
+            build.mesh = ComposeLook(templateName, looks.contains(lookName) ? looks[lookName] : json(),
                                 t.contains("tints") ? t["tints"] : json(), source);
-        spec.kind = std::make_shared<const WeaponKindBuilder::Settings>(
-            WeaponKindBuilder::Parse(t, templateName, source, *curves, spec.bullet, projectiles));
-        Scene::RegisterTemplate(templateName, [templateName, spec](Scene& s, Transform* parent) {
-            return BuildWeapon(s, parent, templateName, spec);
+        build.kind = std::make_shared<const WeaponKindBuilder::Settings>(
+            WeaponKindBuilder::Parse(t, templateName, source, *curves, build.bullet, projectiles));
+        Scene::RegisterTemplate(templateName, [templateName, build](Scene& s, Transform* parent) {
+            return BuildWeapon(s, parent, templateName, build);
         });
         registered.insert(templateName);
     }
@@ -238,23 +238,23 @@ std::map<std::string, std::shared_ptr<WeaponData>> WeaponTemplates::Register(con
         for (const WeaponPrefab& p : *list) {
             if (p.battle.empty() || registered.count(p.battle)) continue;
             if (ok) engine::Log::Error("WeaponTemplates: {0} defines no template \"{1}\"; it is a plain model that never fires.", source, p.battle);
-            WeaponSpec spec;
-            spec.layer = p.animation;
-            spec.mesh = ComposeLook(p.battle, json(), json(), source);
+            WeaponBuild build;
+            build.layer = p.animation;
+            build.mesh = ComposeLook(p.battle, json(), json(), source);
             const std::string name = p.battle;
-            Scene::RegisterTemplate(name, [name, spec](Scene& s, Transform* parent) { return BuildWeapon(s, parent, name, spec); });
+            Scene::RegisterTemplate(name, [name, build](Scene& s, Transform* parent) { return BuildWeapon(s, parent, name, build); });
             registered.insert(name);
         }
     }
 
     const json bullets = doc.contains("bullets") && doc["bullets"].is_object() ? doc["bullets"] : json::object();
-    struct BulletSpec {
+    struct BulletBuild {
         const char* name;
         const char* layer;
         engine::Color color;
     };
-    for (const BulletSpec& b : {BulletSpec{"Bullet/Player", "BulletPlayer", {1.0f, 0.85f, 0.2f, 1.0f}},
-                                BulletSpec{"Bullet/Enemy", "BulletEnemy", {0.95f, 0.2f, 0.15f, 1.0f}}}) {
+    for (const BulletBuild& b : {BulletBuild{"Bullet/Player", "BulletPlayer", {1.0f, 0.85f, 0.2f, 1.0f}},
+                                BulletBuild{"Bullet/Enemy", "BulletEnemy", {0.95f, 0.2f, 0.15f, 1.0f}}}) {
         std::string layer = b.layer;
         engine::Color color = b.color;
         if (bullets.contains(b.name) && bullets[b.name].is_object()) {

@@ -253,3 +253,22 @@ TEST_F(UiFixture, FocusLossCancelsHeldPointersWithoutClicks) {
     EXPECT_EQ(rec->log, (Log{"down", "up"}));
     EXPECT_EQ(Events().PressedPointerCount(), 0);
 }
+
+TEST_F(UiFixture, ADisabledNestedCanvasDropsItsControlBackUnderAHigherRoot) {
+    auto* other = MakeCanvas("Other", 10);
+    auto* blocker = MakeImage("Blocker", &other->gameObject(), {0, 0}, {300, 300});
+    auto* control = MakeImage("Control", &canvas->gameObject(), {0, 0}, {100, 100});
+    auto* nc = control->AddComponent<Canvas>();
+    nc->SetOverrideSorting(true);
+    nc->SetSortingOrder(11);
+    Frames(1);
+    Events().UpdateLayout();
+    EXPECT_EQ(Events().Raycast(Screen({0, 0})), control);
+    nc->SetEnabled(false);  // still drawn and hit, at its parent's order
+    Events().UpdateLayout();
+    EXPECT_EQ(Events().Raycast(Screen({0, 0})), blocker);
+    EXPECT_EQ(nc->EffectiveSortingOrder(), 0);
+    other->SetEnabled(false);
+    Events().UpdateLayout();
+    EXPECT_EQ(Events().Raycast(Screen({0, 0})), control);
+}

@@ -72,14 +72,14 @@ TEST_F(LevelContentTest, KillTargetsAreReachableAndBossSubAreasComeLast) {
                 const std::string id = area.subLevels[i].substr(std::string("SubArea/").size());
                 SCOPED_TRACE(name + " " + id);
                 ASSERT_TRUE(content.subAreas.count(id));
-                const SubAreaSpec& spec = content.subAreas.at(id);
-                const int reachable = int(spec.enemies.size()) + (spec.boss ? 1 : 0);
-                EXPECT_GE(spec.killTarget, 1);
-                EXPECT_LE(spec.killTarget, reachable);
-                if (spec.boss) EXPECT_EQ(i + 1, area.subLevels.size());
+                const SubAreaDefinition& subArea = content.subAreas.at(id);
+                const int reachable = int(subArea.enemies.size()) + (subArea.boss ? 1 : 0);
+                EXPECT_GE(subArea.killTarget, 1);
+                EXPECT_LE(subArea.killTarget, reachable);
+                if (subArea.boss) EXPECT_EQ(i + 1, area.subLevels.size());
                 // The first placement of every second sub-area carries the key.
-                for (size_t p = 0; p < spec.enemies.size(); ++p)
-                    EXPECT_EQ(spec.enemies[p].keys, (i == 1 && p == 0) ? 1 : 0);
+                for (size_t p = 0; p < subArea.enemies.size(); ++p)
+                    EXPECT_EQ(subArea.enemies[p].keys, (i == 1 && p == 0) ? 1 : 0);
             }
         }
     }
@@ -87,16 +87,16 @@ TEST_F(LevelContentTest, KillTargetsAreReachableAndBossSubAreasComeLast) {
 
 TEST_F(LevelContentTest, SpotsAndPatrolPointsLieOnTheMeshAndTheOriginAndLaneAreClear) {
     std::set<std::string> seen;
-    for (auto& [id, spec] : content.subAreas) {
-        if (!seen.insert(spec.layout->name).second) continue;
-        SCOPED_TRACE(spec.layout->name);
+    for (auto& [id, subArea] : content.subAreas) {
+        if (!seen.insert(subArea.layout->name).second) continue;
+        SCOPED_TRACE(subArea.layout->name);
         GameObject* go = scene->Instantiate("SubArea/" + id);
         Frames(1);
         GameObject* navObject = scene->CreateGameObject("Nav");
         auto* surface = navObject->AddComponent<NavMeshSurface>();
         surface->layerMask = 1u << 12;
         ASSERT_TRUE(surface->BuildNavMesh());
-        for (const glm::vec3& spot : spec.layout->spots) {
+        for (const glm::vec3& spot : subArea.layout->spots) {
             for (glm::vec3 p : {spot, spot - glm::vec3(2.5f, 0, 0), spot + glm::vec3(2.5f, 0, 0)}) {
                 NavMeshHit hit;
                 ASSERT_TRUE(NavMesh::SamplePosition(p, hit, 0.3f)) << p.x << ", " << p.z;
@@ -108,7 +108,7 @@ TEST_F(LevelContentTest, SpotsAndPatrolPointsLieOnTheMeshAndTheOriginAndLaneAreC
         const uint32_t obstacles = 1u << 12;
         EXPECT_EQ(Physics::OverlapBoxNonAlloc({0, 1.5f, 0}, {3, 1.4f, 3}, found, 8, glm::quat(1, 0, 0, 0), obstacles,
                                               QueryTriggerInteraction::Ignore), 0);
-        const float door = spec.layout->exit.z - 2.0f;
+        const float door = subArea.layout->exit.z - 2.0f;
         EXPECT_EQ(Physics::OverlapBoxNonAlloc({0, 1.5f, (door - 5.0f) / 2}, {1.45f, 1.4f, (door + 5.0f) / 2 - 0.05f}, found, 8,
                                               glm::quat(1, 0, 0, 0), obstacles, QueryTriggerInteraction::Ignore), 0);
         scene->Destroy(go);
@@ -161,7 +161,7 @@ TEST_F(LevelContentTest, BrokenLayoutsAndUnknownIdsGiveTheFallbackInTheirPlace) 
     EXPECT_EQ(loaded.worlds[0]->_areaContainers[0].subLevels,
               (std::vector<std::string>{"SubArea/a", LevelContent::FallbackTemplate, LevelContent::FallbackTemplate,
                                         LevelContent::FallbackTemplate}));
-    const SubAreaSpec& a = loaded.subAreas.at("a");
+    const SubAreaDefinition& a = loaded.subAreas.at("a");
     ASSERT_EQ(a.enemies.size(), 2u);  // the unknown spot is skipped
     EXPECT_EQ(a.enemies[0].kind, "Normal");  // the unknown kind still counts towards the target
     EXPECT_EQ(a.enemies[1].kind, "Elite");

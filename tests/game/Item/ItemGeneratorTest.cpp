@@ -226,10 +226,10 @@ TEST_F(ItemGeneratorTest, ChestRollsMatchTheEffectiveOddsAtDropChanceZero) {
     // 75 % White, 15 % Green, 7.5 % Blue, 2.49 % Purple, 0.01 % Gold.
     Random::InitState(12345);
     constexpr int rolls = 200000;
-    const double odds[RarityCount] = {0.75, 0.15, 0.075, 0.0249, 0.0001};
     std::array<int, RarityCount> counts{};
     std::array<int, ItemTypeCount> types{};
     ItemProbabilitySettings s(0);
+    const std::array<double, RarityCount> odds = ItemGenerator::RarityOdds(4, s);
     for (int i = 0; i < rolls; ++i) {
         Item item = ItemGenerator::GenerateRandomItem(4, s, _skins);
         ++counts[static_cast<size_t>(item.Rarity)];

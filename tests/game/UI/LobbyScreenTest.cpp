@@ -29,7 +29,10 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         BootToFirstMode();
-        refs.training->CompleteTraining(TrainingType::BattleTraining);
+        // Every tutorial step done: the lobby opens with no tutorial popup over it.
+        for (TrainingType step : {TrainingType::BattleTraining, TrainingType::ChestTraining, TrainingType::DropChanceTraining,
+                                  TrainingType::DropChanceFreeUpgradeTraining, TrainingType::ReleaseToShotTraining})
+            refs.training->CompleteTraining(step);
         GlobalEventManager::SaveFromCacheToFile();
         BootToFirstMode();
         ASSERT_EQ(GameManager::GameMode, GameMode::Lobby);

@@ -169,7 +169,9 @@ TEST_F(PlayerCombatTest, OutOfRangeBehindAWallOrFarAwayTheCircleShowsWhatTheSear
             EXPECT_EQ(circle->Target(), enemy);
             EXPECT_EQ(circle->ShownMesh(), circle->_whiteAimNormal);
         }
-        if (gun) EXPECT_TRUE(gun->requests.empty());
+        if (gun) {
+            EXPECT_TRUE(gun->requests.empty());
+        }
         EXPECT_FLOAT_EQ(panel->ActiveRange(), c.gun ? 10.0f : 0.0f);
     }
 }

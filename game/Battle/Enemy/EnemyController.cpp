@@ -1,0 +1,138 @@
+#include "Battle/Enemy/EnemyController.h"
+
+#include "Battle/Bullets/IBullet.h"
+#include "GlobalEventManager.h"
+#include "Quests/QuestManager.h"
+#include "engine/core/FrameStreams.h"
+#include "engine/core/Log.h"
+
+EnemyController::~EnemyController() = default;
+
+void EnemyController::Start() { StartRoutine(CallWakeUpAfterDelay()); }
+
+engine::Routine EnemyController::CallWakeUpAfterDelay() {
+    co_await engine::NextFrame{};
+    WakeUp();
+}
+
+void EnemyController::WakeUp() {
+    if (_awake) return;
+    _awake = true;
+    Init();
+    Subscribe();
+    RegisterBehaviors();
+    RegisterAutoState();
+}
+
+void EnemyController::OnDestroy() { Unsubscribe(); }
+
+void EnemyController::Subscribe() {
+    if (!_areaDestroyToken.id)
+        _areaDestroyToken = GlobalEventManager::OnAreaDestroy.AddListener([this] { AreaDestroy(); });
+}
+
+void EnemyController::Unsubscribe() {
+    _currentState.Dispose();
+    _disposable.Clear();
+    _disposableUpdate.Clear();
+    if (_areaDestroyToken.id) {
+        GlobalEventManager::OnAreaDestroy.RemoveListener(_areaDestroyToken);
+        _areaDestroyToken = {};
+    }
+}
+
+void EnemyController::RegisterAutoState() {
+    _disposable.Add(_currentState.Subscribe([this](const EnemyState& state) { StateHandler(state); }));
+}
+
+void EnemyController::StateHandler(EnemyState state) {
+    _disposableUpdate.Clear();
+    std::function<EnemyState(EnemyState)> tick;
+    auto bind = [&](auto& behaviour, auto method) -> bool {
+        if (!behaviour) return false;
+        behaviour->StartBehaviour();
+        auto held = behaviour;
+        tick = [held, method](EnemyState s) { return ((*held).*method)(s); };
+        return true;
+    };
+    bool found = false;
+    switch (state) {
+        case EnemyState::Idle: found = bind(_idle, &IEnemyIdle::Idle); break;
+        case EnemyState::Patrol: found = bind(_patrol, &IEnemyPatrol::Patrol); break;
+        case EnemyState::Chase: found = bind(_chase, &IEnemyChase::Chase); break;
+        case EnemyState::Attack: found = bind(_attack, &IEnemyAttack::Attack); break;
+        case EnemyState::SpecialAttack: found = bind(_specialAttack, &IEnemySpecialAttack::SpecialAttack); break;
+        case EnemyState::SpecialAttack2: found = bind(_specialAttack2, &IEnemySpecialAttack2::SpecialAttack2); break;
+        default: return;
+    }
+    if (!found) {
+        engine::Log::Warning("Требуемое поведение не установлено! Переход в состояние ожидания (Idle).");
+        SetEnemyState(EnemyState::Idle);
+        return;
+    }
+    // The start may already have asked for another state; that state's handler owns the tick.
+    if (_currentState.IsDisposed() || _currentState.Value() != state) return;
+    engine::Disposable d = engine::FrameStreams::Subscribe(
+        engine::FramePhase::Update,
+        [this, tick] {
+            SetEnemyState(tick(_currentState.Value()));
+            return true;
+        },
+        "EnemyController.Tick");
+    d.AddTo(*this);
+    _disposableUpdate.Add(d);
+}
+
+void EnemyController::SetEnemyState(EnemyState newState) {
+    if (newState == _currentState.Value()) return;
+    EndCurrentState();
+    _currentState.SetValue(newState);
+}
+
+void EnemyController::EndCurrentState() {
+    switch (_currentState.Value()) {
+        case EnemyState::Idle: if (_idle) _idle->EndBehaviour(); break;
+        case EnemyState::Patrol: if (_patrol) _patrol->EndBehaviour(); break;
+        case EnemyState::Chase: if (_chase) _chase->EndBehaviour(); break;
+        case EnemyState::Attack: if (_attack) _attack->EndBehaviour(); break;
+        case EnemyState::SpecialAttack: if (_specialAttack) _specialAttack->EndBehaviour(); break;
+        case EnemyState::SpecialAttack2: if (_specialAttack2) _specialAttack2->EndBehaviour(); break;
+    }
+}
+
+void EnemyController::AreaDestroy() { _currentState.SetValue(EnemyState::Idle); }
+
+bool EnemyController::ChaseByDamage() {
+    EnemyState s = _currentState.Value();
+    if (s != EnemyState::Idle && s != EnemyState::Patrol) return false;
+    SetEnemyState(EnemyState::Chase);
+    return true;
+}
+
+namespace {
+void Progress(QuestType type) {
+    if (QuestManager* q = QuestManager::instance.Get()) q->IncrementQuestProgress(type, 1);
+}
+}  // namespace
+
+void EnemyController::SendQuestProgressKillEnemiesAndBosses(EnemyType type) {
+    Progress(QuestType::KillEnemies);
+    switch (type) {
+        case EnemyType::Normal:
+        case EnemyType::NormalMelee:
+        case EnemyType::Fat: Progress(QuestType::KillEnemiesNormal); break;
+        case EnemyType::Elite: Progress(QuestType::KillEnemiesElite); break;
+        case EnemyType::Boss: Progress(QuestType::DefeatBosses); break;
+    }
+}
+
+void EnemyController::SendQuestProgressKillEnemiesWith(IBullet* iBullet) {
+    if (!iBullet) return;
+    switch (iBullet->PlayerWeaponType()) {
+        case ItemType::Pistol: Progress(QuestType::KillEnemiesWithЗPistol); break;
+        case ItemType::Shotgun: Progress(QuestType::KillEnemiesWithЗShotgun); break;
+        case ItemType::Rifle: Progress(QuestType::KillEnemiesWithЗRifle); break;
+        case ItemType::Grenade: Progress(QuestType::KillEnemiesWithЗGrenade); break;
+        default: break;
+    }
+}
