@@ -3,10 +3,13 @@
 #include "AutomationDriver.h"
 #include "GameHost.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 
 int RunHeadless(GameHost& host) {
     const AppOptions& o = host.Options();
     int code = 0;
+    // No browser starts in a headless run: the address only goes to the log (OpenURL logs it).
+    engine::Application::SetUrlLauncher([](const std::string&) { return true; });
     if (!o.automationScript.empty()) {
         AutomationDriver driver(host, std::cout);
         code = driver.RunScript(o.automationScript);

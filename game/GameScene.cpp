@@ -51,6 +51,7 @@
 #include "SharedData.h"
 #include "Training/Training.h"
 #include "UI/CanvasSwitcher.h"
+#include "UI/PeripheryScreens.h"
 #include "UI/RateUs.h"
 #include "UI/UIFactory.h"
 #include "UI/LobbyEconomyScreens.h"
@@ -186,6 +187,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     uiFactory->SetCanvasParent(canvases.popups ? &canvases.popups->transform() : nullptr);
     uiFactory->SetPrefabs(LoadPopupPrefabs(config.dataDir));
     BuildLobbyEconomy(scene, config.dataDir, canvases, *gm);
+    BuildPeriphery(scene, root, config.dataDir, canvases, *gm);
     gm->_settings->SetButton(canvases.lobby.settingsButton);
     gm->_settings->SetAudioCurve(Settings::LoadAudioCurve(config.dataDir / "settings.json"));
     if (engine::ui::Button* battleButton = canvases.lobby.battleButton) {

@@ -56,7 +56,7 @@ void SettingsPanel::Show(Settings* settings, RateUs* rateUs, float musicValue, f
 
 void SettingsPanel::RefreshRateButton() {
     RateUs* rateUs = _rateUs.Get();
-    if (engine::ui::Button* b = rateUsButton.Get()) b->gameObject().SetActive(!(rateUs && rateUs->LoveItAnswered()));
+    if (engine::ui::Button* b = rateUsButton.Get()) b->gameObject().SetActive(!(rateUs && rateUs->IsLoveIt()));
 }
 
 void SettingsPanel::DrawSwitch(bool on) {
@@ -87,7 +87,7 @@ void SettingsPanel::OnPrivacyClicked() {
 }
 
 void SettingsPanel::OnRateUsClicked() {
-    if (RateUs* r = _rateUs.Get()) r->LoveIt();
+    if (RateUs* r = _rateUs.Get()) r->RateUsFromSettings();
     RefreshRateButton();
     Click();
 }

@@ -33,6 +33,7 @@ protected:
         for (TrainingType step : {TrainingType::BattleTraining, TrainingType::ChestTraining, TrainingType::DropChanceTraining,
                                   TrainingType::DropChanceFreeUpgradeTraining, TrainingType::ReleaseToShotTraining})
             refs.training->CompleteTraining(step);
+        SaveManager::instance->File().SetBool("rateUs", false);  // already answered: no rate prompt over the lobby
         GlobalEventManager::SaveFromCacheToFile();
         BootToFirstMode();
         ASSERT_EQ(GameManager::GameMode, GameMode::Lobby);
@@ -189,7 +190,9 @@ TEST_F(LobbyScreenTest, PrivacyOpensOnlyWebAddressesAndTheRateButtonGoesForGood)
     EXPECT_EQ(opened.size(), 1u);
 
     Tap("Game/PopupCanvas/SettingsPopup/Panel/RateUsButton");
-    EXPECT_TRUE(scene->FindObjectsOfType<RateUs>().at(0)->LoveItAnswered());
+    EXPECT_TRUE(scene->FindObjectsOfType<RateUs>().at(0)->IsLoveIt());
+    ASSERT_EQ(opened.size(), 2u);  // the rate button opens the store page
+    EXPECT_EQ(opened[1].rfind("https://example.com/dungeon/store/details?id=", 0), 0u);
     EXPECT_FALSE(scene->Find("Game/PopupCanvas/SettingsPopup/Panel/RateUsButton")->ActiveSelf());
     Tap("Game/PopupCanvas/SettingsPopup/Panel/CloseButton");
     Tap("Game/LobbyCanvas/SettingsButton");
