@@ -5,9 +5,11 @@
 
 #include "GameManager.h"
 #include "Lobby/InfiniteRoad.h"
+#include "UI/OfferScreens.h"
 #include "UI/RateUs.h"
 #include "UI/RateUsPanel.h"
 #include "UI/UIBuilder.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Observable.h"
 #include "engine/render/Material.h"
@@ -30,21 +32,13 @@ Transform* T(GameObject* o) { return &o->transform(); }
 Transform* T(engine::Component* c) { return &c->gameObject().transform(); }
 
 json ReadObject(const std::filesystem::path& path) {
-    std::error_code ec;
-    json data;
-    if (std::filesystem::is_regular_file(path, ec)) {
-        std::ifstream in(path);
-        try {
-            data = in ? json::parse(in, nullptr, false) : json();
-        } catch (const std::exception&) {
-            data = json();
-        }
-    }
-    if (data.is_discarded() || !data.is_object()) {
-        engine::Log::Error("PeripheryScreens: cannot read {0}; its defaults apply.", path.string());
+    std::string error;
+    std::optional<json> data = engine::JsonReader::ReadFile(path, error);
+    if (!data || !data->is_object()) {
+        engine::Log::Error("PeripheryScreens: {0} Its defaults apply.", data ? path.string() + " is not a JSON object." : error);
         return json::object();
     }
-    return data;
+    return std::move(*data);
 }
 
 GameObject* BuildRateUsPopup(Scene& scene, Transform* parent) {
@@ -155,6 +149,7 @@ void RegisterPeripheryTemplates(const std::filesystem::path& dataDir) {
     auto styles = std::make_shared<json>(dataDir.empty() ? json::object() : ReadObject(dataDir / "screens.json"));
     Styles() = styles;
     Scene::RegisterTemplate("Popup/RateUs", BuildRateUsPopup);
+    RegisterOfferTemplates(styles);
 }
 
 void BuildPeriphery(Scene& scene, Transform* root, const std::filesystem::path& dataDir, const GameCanvases& canvases,

@@ -36,6 +36,16 @@ public:
         ++shown;
         return true;
     }
+    void OnPayClicked() override {}
+    void OnAdClicked() override {}
+    void OnNoThanksClicked() override {}
+    const Offer& Data() const override {
+        static constexpr Offer offer{1, "test", {"test", 1, "test"}, "", "", false, false, false, ""};
+        return offer;
+    }
+
+protected:
+    void Succeed(BattleController&) override {}
 };
 
 class BattleControllerTest : public GameFixture {
@@ -110,6 +120,7 @@ TEST_F(BattleControllerTest, AFreshSaveOpensTheTutorialWithoutACountdownAndMarks
 TEST_F(BattleControllerTest, ATimeOutEndsTheBattleAndTheClaimReturnsToTheLobbyWithTheProgressKept) {
     BootInLobby();
     EnterBattle();
+    controller->_extendTimerReward->canShow = false;  // the extension is used up
     EXPECT_EQ(scene->Find("Game/BattleCanvas/Header/AreaName")->GetComponent<ui::Text>()->GetText(), "AREA 1-1");
     ui::Text* timer = scene->Find("Game/BattleCanvas/Header/Timer")->GetComponent<ui::Text>();
     EXPECT_TRUE(timer->gameObject().ActiveSelf());
@@ -157,6 +168,7 @@ TEST_F(BattleControllerTest, KillingTheTargetOpensTheExitAndStopsTheTimerInTheWi
 TEST_F(BattleControllerTest, EndingsWaitForTheOffersAndASecondEndingIsIgnored) {
     BootInLobby();
     EnterBattle();
+    controller->_reviveReward->canShow = false;  // the revive is used up
     GlobalEventManager::PlayerKilled();
     GlobalEventManager::PlayerKilled();  // a hit in flight on the fallen character
     EXPECT_TRUE(Log::Contains(LogLevel::Warning, "already ended"));
@@ -165,7 +177,7 @@ TEST_F(BattleControllerTest, EndingsWaitForTheOffersAndASecondEndingIsIgnored) {
     Frames(int(1.9f / Step), Step);
     EXPECT_EQ(Popup("GameOverPopup"), nullptr);
     Frames(int(0.2f / Step), Step);
-    EXPECT_NE(Popup("GameOverPopup"), nullptr);
+    ASSERT_NE(Popup("GameOverPopup"), nullptr);
 
     // The same battle with offers that open: no end panel from the controller.
     Popup("GameOverPopup")->GetComponent<BattleEndPanel>()->EndButtonClicked();
