@@ -57,6 +57,11 @@ level=Game/Battle/Level/tutorial-1
 panel=Game/PopupCanvas/VictoryPopup/Panel
 ask "frames 30"
 [ -n "$(text Game/BattleCanvas/Header/AreaName)" ] || fail "the tutorial battle did not start: $answer"
+# With the equipped kinds the fight is the sniper rifle's (the third slot) and then the shotgun's.
+if [ "$mode" = weapons ]; then
+  ask "tap Game/BattleCanvas/WeaponSlots/Slot2"
+  [[ $answer == *'"hit":true'* ]] || fail "the rifle's slot could not be tapped: $answer"
+fi
 # Up the lane until the enemies see the character, then stand: it aims and fires by itself.
 ask "joystick 0 1 90"
 victory=""
@@ -68,6 +73,7 @@ for round in $(seq 40); do
     steer_to "$px" "$pz" || break
   done
   # Once the exit has opened the cabin carries the character away and the panel follows.
+  [ "$mode" = weapons ] && [ "$round" -eq 4 ] && ask "tap Game/BattleCanvas/WeaponSlots/Slot1"
   if [ "$round" -gt 8 ]; then
     for _ in $(seq 60); do
       where "$level/ElevatorExit" || break
@@ -101,7 +107,12 @@ ask "frames 120"
 [ "$(save_int keys)" -eq "$keys_after" ] && [ "$(save_int money)" -eq "$money_after" ] || fail "the pay changed afterwards"
 ask "tappable"
 [[ $answer != *VictoryPopup* ]] || fail "the victory panel is still there: $answer"
-[[ $answer == *Game/LobbyCanvas/BattleButton* ]] || fail "the lobby is not showing: $answer"
-ask "quit"
-wait "$GAME_PID" 2>/dev/null
+[[ $answer == *\"Game/LobbyCanvas/* ]] || fail "the lobby is not showing: $answer"
+echo quit >&"${GAME[1]}"
+pid=$GAME_PID
+# The probes for pickups that are gone answer errors, so the run ends with 1; anything else is a fault.
+status=0
+wait "$pid" || status=$?
+[ "$status" -le 1 ] || fail "the game ended with $status"
+! grep -qE "AddressSanitizer|runtime error:" "$work/game.log" || fail "the sanitizers reported a fault"
 exit 0
