@@ -200,7 +200,7 @@ TEST_F(BattleControllerTest, TheFinishTimeIsPlayTimeFromTheLastStartNotFromAnExt
     BootInLobby();
     EnterBattle();
     DeviceClock::Advance(1000.0);  // the device clock jumps: play time does not
-    Frames(617, Step);             // 12.34 s
+    Frames(612, Step);             // 12.3 s with the 3 frames of the entry
     GlobalEventManager::PlayerKilled();
     controller->Revive();  // a new start
     Frames(200, Step);
