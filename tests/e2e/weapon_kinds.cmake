@@ -1,5 +1,6 @@
 # The equipped weapons through the real executable, headless: a save with White items of pistol
-# skin 3, shotgun skin 1, rifle skin 3 (the sniper) and grenade skin 1 enters a battle.
+# skin 3, shotgun skin 1, rifle skin 3 (the sniper) and grenade skin 1, every tutorial done, the
+# rate prompt answered and keys in hand (so no popup covers the lobby), enters a battle.
 #   cmake -DGAME=... -DWORK_DIR=... -P weapon_kinds.cmake
 cmake_policy(SET CMP0007 NEW)
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -14,7 +15,7 @@ item(7 1 shotgun)
 item(8 3 rifle)
 item(9 1 grenade)
 file(WRITE ${WORK_DIR}/save/save.json
-     "{\"version\":1,\"values\":{\"trainingProgress\":{\"type\":\"int\",\"value\":17},\"Pistol\":{\"type\":\"string\",\"value\":\"${pistol}\"},\"Shotgun\":{\"type\":\"string\",\"value\":\"${shotgun}\"},\"Rifle\":{\"type\":\"string\",\"value\":\"${rifle}\"},\"Grenade\":{\"type\":\"string\",\"value\":\"${grenade}\"}}}")
+     "{\"version\":1,\"values\":{\"trainingProgress\":{\"type\":\"int\",\"value\":31},\"rateUs\":{\"type\":\"bool\",\"value\":false},\"keys\":{\"type\":\"int\",\"value\":5},\"Pistol\":{\"type\":\"string\",\"value\":\"${pistol}\"},\"Shotgun\":{\"type\":\"string\",\"value\":\"${shotgun}\"},\"Rifle\":{\"type\":\"string\",\"value\":\"${rifle}\"},\"Grenade\":{\"type\":\"string\",\"value\":\"${grenade}\"}}}")
 
 # The first node of that name in the tree below the node, depth first, or empty.
 function(find node name out_var)
@@ -55,6 +56,28 @@ function(count_children node name out_var)
   set(${out_var} ${count} PARENT_SCOPE)
 endfunction()
 
+# How many nodes at or below the node carry a gun that ejects casings.
+function(count_guns node out_var)
+  string(JSON components GET "${node}" components)
+  set(count 0)
+  foreach(kind Pistol Rifle Shotgun SniperRifle)
+    string(FIND "${components}" "\"${kind}\"" at)
+    if(at GREATER -1)
+      set(count 1)
+    endif()
+  endforeach()
+  string(JSON n ERROR_VARIABLE e LENGTH "${node}" children)
+  if(NOT e AND n GREATER 0)
+    math(EXPR last "${n} - 1")
+    foreach(i RANGE ${last})
+      string(JSON c GET "${node}" children ${i})
+      count_guns("${c}" below)
+      math(EXPR count "${count} + ${below}")
+    endforeach()
+  endif()
+  set(${out_var} ${count} PARENT_SCOPE)
+endfunction()
+
 file(WRITE ${WORK_DIR}/script.txt "frames 10\ntap Game/LobbyCanvas/BattleButton\nframes 240\ntree\nquit\n")
 execute_process(COMMAND ${GAME} --headless --seed 1 --save-dir ${WORK_DIR}/save --automation ${WORK_DIR}/script.txt
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -83,14 +106,18 @@ foreach(pair "Pistol2;Pistol" "Shotgun1;Shotgun" "Rifle2;SniperRifle" "Grenade1;
   endif()
 endforeach()
 
-# The pools made ahead under the bullet parent, and a casing ring of 8 per gun.
+# The pools made ahead under the bullet parent, and a casing ring of 8 per gun: the character's
+# three and one for each gun the sub-area's enemies hold.
 find("${game}" Battle battle)
 find("${battle}" Bullets bullets)
+find("${battle}" Level level)
+count_guns("${level}" enemy_guns)
+math(EXPR expected_casings "24 + 8 * ${enemy_guns}")
 count_children("${bullets}" BulletPlayer straight)
 count_children("${bullets}" BulletGrenade grenades)
 count_children("${bullets}" Casing casings)
-if(NOT straight EQUAL 27 OR NOT grenades EQUAL 2 OR NOT casings EQUAL 24)
-  message(FATAL_ERROR "under the bullet parent: ${straight} bullets (10 + 12 + 5 expected), ${grenades} grenades (2), ${casings} casings (24)")
+if(NOT straight EQUAL 27 OR NOT grenades EQUAL 2 OR NOT casings EQUAL expected_casings)
+  message(FATAL_ERROR "under the bullet parent: ${straight} bullets (10 + 12 + 5 expected), ${grenades} grenades (2), ${casings} casings (${expected_casings})")
 endif()
 
 file(REMOVE_RECURSE ${WORK_DIR})
