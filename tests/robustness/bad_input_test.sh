@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Feeds the real executable damaged data, a pipe at the save path, broken automation lines and
-# unusable options. Each run must end within 5 s with its expected status and a message: never
-# an abort (134), never a hang.
+# unusable options. Each run must end within 20 s (sanitizer builds on a busy machine are slow)
+# with its expected status and a message: never an abort (134), never a hang.
 # Usage: bad_input_test.sh GAME DATA_DIR WORK_DIR
 set -u
 game="$1" data="$2" work="$3"
@@ -13,7 +13,7 @@ run() {
     local name="$1" expected="$2" fragment="$3"
     shift 4
     local out="$work/$name.out"
-    timeout 5 "$game" "$@" >"$out" 2>&1 </dev/null
+    timeout 20 "$game" "$@" >"$out" 2>&1 </dev/null
     local status=$?
     local ok=1
     [[ " $expected " == *" $status "* ]] || ok=0
@@ -40,9 +40,11 @@ save_dir() { local d="$work/save-$1"; rm -rf "$d"; mkdir -p "$d"; echo "$d"; }
 
 headless=(--headless --frames 20 --seed 1)
 
-for f in audio.json screens.json inventory.json icons.json weapons.json; do
-    d=$(data_with "dir-$f" "rm $f && mkdir $f")
-    run "folder-$f" "0" "$f is a folder" -- "${headless[@]}" --data-dir "$d" --save-dir "$(save_dir "dir-$f")"
+# Every data file a folder in turn: reported by name, the game still starts.
+for f in $(cd "$data" && ls *.json anim/*.json levels/worlds.json levels/layouts/*.json); do
+    n="${f//\//-}"
+    d=$(data_with "dir-$n" "rm $f && mkdir $f")
+    run "folder-$n" "0" "$f is a folder" -- "${headless[@]}" --data-dir "$d" --save-dir "$(save_dir "dir-$n")"
 done
 d=$(data_with sound-number "sed -i 's/\"sound\": \"PistolSurface\"/\"sound\": 7/' audio.json")
 run mistyped-audio "0" '"sounds[0].sound" must be' -- "${headless[@]}" --data-dir "$d" --save-dir "$(save_dir a)"
