@@ -76,6 +76,10 @@ public:
     void ReportBannerRevenue(const std::string& adUnitId);
 
     Script& GetScript() { return _script; }
+    // Forgets every loaded rewarded ad, so the next show finds none until a reload.
+    void DropLoadedRewardedAds() {
+        for (auto& [id, count] : _loadedAds) count = 0;
+    }
     TestAdScreen& Screen() { return *_screen; }
     const TestAdScreen& Screen() const { return *_screen; }
     // The drawn screen while open, else null.
