@@ -18,8 +18,7 @@ std::string ScriptNextRewardedAd(engine::Scene& scene, const std::string& outcom
     } else if (outcome == "failed") {
         script.shows.push_back(Show{Show::Kind::DisplayFailed, Service::LoadFailedNoFill});
     } else if (outcome == "notloaded") {
-        // The loaded ad is dropped and its reload fails once, so the next request finds none.
-        script.loads.push_back(Service::RewardedLoad{Service::RewardedLoad::Kind::Failed});
+        // The loaded ad is lost as by a failed load; the wrapper loads again 3 real seconds later.
         service->DropLoadedRewardedAds();
     } else {
         return "ad needs one of rewarded, closed, failed or notloaded";
