@@ -1,5 +1,6 @@
 // The drop-chance upgrade in the running game: one countdown check with the panel listening,
-// opening the panel and the tutorial popups through the popup factory, and the odds texts.
+// opening the panel and the three lobby tutorial popups through the popup factory, and the odds
+// texts.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,6 +8,9 @@
 
 #include "GameScene.h"
 #include "Lobby/Chest/ChestDropChance.h"
+#include "LobbyController.h"
+#include "Lobby/Chest/ChestOpener.h"
+#include "Training/ChestTraining.h"
 #include "Training/DropChanceFreeUpgradeTraining.h"
 #include "Training/DropChanceTraining.h"
 #include "UI/DropChancePanel.h"
@@ -133,6 +137,24 @@ static void BM_OpenTheDropChanceTutorial(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenTheDropChanceTutorial)->Unit(benchmark::kMicrosecond);
+
+static void BM_OpenTheChestTutorial(benchmark::State& state) {
+    Lobby lobby;
+    LobbyController& controller = *lobby.refs.lobbyController;
+    for (auto _ : state) {
+        lobby.Factory().CreatePopup(PopupsName::ChestTraining, [&](IPopup* p) {
+            if (auto* t = dynamic_cast<ChestTraining*>(p))
+                t->Init(controller._chestOpener.Get(), lobby.refs.training, controller.battleButtonWidget.Get());
+        });
+        lobby.Layout();
+        state.PauseTiming();
+        if (engine::GameObject* o = lobby.scene->Find("Game/PopupCanvas/ChestTrainingPopup"))
+            o->GetComponent<ChestTraining>()->DestroyPopup();
+        lobby.scene->Step(1.0f / 60.0f);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTheChestTutorial)->Unit(benchmark::kMicrosecond);
 
 static void BM_RarityOddsAndTheirTexts(benchmark::State& state) {
     ItemProbabilitySettings settings(7);

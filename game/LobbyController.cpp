@@ -7,6 +7,7 @@
 #include "Lobby/Chest/Chest.h"
 #include "Lobby/Chest/ChestDropChance.h"
 #include "Lobby/Chest/ChestOpener.h"
+#include "Training/ChestTraining.h"
 #include "Training/DropChanceTraining.h"
 #include "Lobby/Inventory.h"
 #include "Lobby/TotalGearInformation.h"
@@ -60,7 +61,12 @@ void LobbyController::ChangeGameMode(GameMode mode) {
 
 void LobbyController::LobbyMode() {
     if (_training && _uiFactory && !_training->IsTrainingComplete(TrainingType::ChestTraining)) {
-        _uiFactory->CreatePopup(PopupsName::ChestTraining);
+        engine::Handle<ChestOpener> opener(_chestOpener);
+        engine::Handle<engine::ui::Button> battle(battleButtonWidget);
+        Training* training = _training;
+        _uiFactory->CreatePopup(PopupsName::ChestTraining, [opener, battle, training](IPopup* popup) {
+            if (auto* step = dynamic_cast<ChestTraining*>(popup)) step->Init(opener.Get(), training, battle.Get());
+        });
     } else if (_training && _uiFactory && !_training->IsTrainingComplete(TrainingType::DropChanceTraining)) {
         ChestOpener* opener = _chestOpener.Get();
         Chest* chest = opener ? opener->GetChest() : nullptr;

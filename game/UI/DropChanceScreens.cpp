@@ -4,6 +4,7 @@
 #include "Lobby/Chest/ChestDropChance.h"
 #include "Lobby/Chest/ChestOpener.h"
 #include "LobbyController.h"
+#include "Training/ChestTraining.h"
 #include "Training/DropChanceFreeUpgradeTraining.h"
 #include "Training/DropChanceTraining.h"
 #include "Training/HandAnimated.h"
@@ -82,12 +83,14 @@ GameObject* BuildDropChancePopup(Scene& scene, Transform* parent, const json& st
 }
 
 // A tutorial popup: a dark backdrop that takes every touch (it does not close on a tap) and a
-// caption at the top.
+// caption on a band at the top.
 template <class Popup>
 GameObject* BuildTrainingPopup(Scene& scene, Transform* parent, const json& styles, const char* name, const char* caption) {
     UIBuilder b(scene, styles);
     GameObject* root = Backdrop(b, parent, name, "Training/Backdrop", engine::Color(0.0f, 0.0f, 0.0f, 0.69f));
-    ui::Text* text = b.Label(T(root), "Caption", "Training/Caption", caption, 30.0f);
+    // A solid band under the caption: the lobby's top buttons would show through the text.
+    b.Image(T(root), "CaptionBar", "Training/CaptionBar", engine::Color(0.05f, 0.06f, 0.09f, 0.95f))->raycastTarget = false;
+    ui::Text* text = b.Label(T(root), "Caption", "Training/Caption", caption, 26.0f);
     text->bold = true;
     text->overflow = ui::TextOverflow::Wrap;
     root->AddComponent<Popup>();
@@ -109,6 +112,10 @@ void RegisterDropChanceTemplates(std::shared_ptr<const json> styles) {
     if (!styles) styles = std::make_shared<json>(json::object());
     Scene::RegisterTemplate("Popup/DropChance",
                             [styles](Scene& s, Transform* parent) { return BuildDropChancePopup(s, parent, *styles); });
+    Scene::RegisterTemplate("Popup/ChestTraining", [styles](Scene& s, Transform* parent) {
+        return BuildTrainingPopup<ChestTraining>(s, parent, *styles, "ChestTrainingPopup",
+                                                 "OPEN THE CHEST AND EQUIP YOUR GEAR");
+    });
     Scene::RegisterTemplate("Popup/DropChanceTraining", [styles](Scene& s, Transform* parent) {
         return BuildTrainingPopup<DropChanceTraining>(s, parent, *styles, "DropChanceTrainingPopup",
                                                       "UPGRADES FIND BETTER GEAR: TAP CHANCE");

@@ -106,7 +106,7 @@ if(MODE STREQUAL "fresh")
   endif()
 elseif(MODE STREQUAL "countdown")
   file(WRITE ${WORK_DIR}/save/save.json
-       "{\"version\":1,\"values\":{\"trainingProgress\":{\"type\":\"int\",\"value\":17},\"world\":{\"type\":\"int\",\"value\":0},\"areaIndex\":{\"type\":\"int\",\"value\":0}}}")
+       "{\"version\":1,\"values\":{\"trainingProgress\":{\"type\":\"int\",\"value\":31},\"rateUs\":{\"type\":\"bool\",\"value\":false},\"world\":{\"type\":\"int\",\"value\":0},\"areaIndex\":{\"type\":\"int\",\"value\":0}}}")
   # Without diamonds the extra-time offer is declined once its no-thanks button shows.
   run_script("frames 10\ntap Game/LobbyCanvas/BattleButton\nframes 4100\ntext Game/PopupCanvas/PayAdNoPopup/Panel/Title\ntap Game/PopupCanvas/PayAdNoPopup/Panel/NoThanksButton\ntappable\ntap Game/PopupCanvas/GameOverPopup/Panel/Buttons/NoRewardGroup/ContinueButton\nframes 5\ntappable\nsave world\nsave areaIndex\nquit\n" lines)
   list(GET lines 3 offer)

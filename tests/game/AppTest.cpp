@@ -72,7 +72,9 @@ protected:
     void WriteLobbySave() {
         engine::save::SaveFile file;
         file.Load(engine::save::SaveFilePath(saveDir));
-        ASSERT_TRUE(file.SetInt("trainingProgress", 1));
+        // Every tutorial step done: the lobby's own steps would lay their popups over it.
+        ASSERT_TRUE(file.SetInt("trainingProgress", 31));
+        ASSERT_TRUE(file.SetBool("rateUs", false));
         ASSERT_TRUE(file.Flush());
     }
     static std::vector<nlohmann::json> Answers(const std::string& text) {

@@ -48,7 +48,7 @@ TEST_F(LobbyControllerTest, EachEntryOffersThePendingTutorialStepOrElseTheRatePr
         const char* popupObject;  // the popup made, once its template exists
     };
     const Case cases[] = {
-        {17, 0, "Popup/ChestTraining", 1, nullptr},
+        {17, 0, "Popup/ChestTraining", 1, "Game/PopupCanvas/ChestTrainingPopup"},
         {19, 1, "Popup/DropChanceTraining", 0, "Game/PopupCanvas/DropChanceTrainingPopup"},
         {31, 0, nullptr, 1, nullptr},
         {31, 1, nullptr, 0, nullptr},
