@@ -13,6 +13,10 @@
 #include <sstream>
 
 #include "GameHost.h"
+#include "StandInBullet.h"
+#include "Battle/Bullets/IDamageable.h"
+#include "Battle/Player/PlayerController.h"
+#include "engine/core/Inspectable.h"
 #include "engine/core/Log.h"
 #include "SaveManager.h"
 #include "engine/core/DateTime.h"
@@ -101,9 +105,29 @@ std::string RestOfLine(std::istream& in) {
     return rest.substr(b, e - b + 1);
 }
 
+// The first live component of the object, or of an object below it, that takes damage.
+IDamageable* DamageTargetIn(engine::GameObject& go, engine::Component*& owner) {
+    for (auto& c : go.Components()) {
+        if (c->IsDestroyed()) continue;
+        if (auto* target = dynamic_cast<IDamageable*>(c.get())) {
+            owner = c.get();
+            return target;
+        }
+    }
+    for (engine::Transform* t : go.transform().Children())
+        if (!t->gameObject().IsDestroyed())
+            if (IDamageable* target = DamageTargetIn(t->gameObject(), owner)) return target;
+    return nullptr;
+}
+
 // Longest a scripted gesture may take to play out beyond its own frames.
 constexpr int kPlayOutSlack = 10;
 }  // namespace
+
+AutomationDriver::AutomationDriver(GameHost& host, std::ostream& out)
+    : _host(host), _out(out), _bullet(std::make_unique<StandInBullet>()) {}
+
+AutomationDriver::~AutomationDriver() = default;
 
 void AutomationDriver::Step() {
     if (_beforeFrame) _beforeFrame();
@@ -253,6 +277,62 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
         }
         glm::vec3 p = object->transform().Position();
         _out << nlohmann::ordered_json({{"where", {p.x, p.y, p.z}}}).dump() << std::endl;
+    } else if (command == "inspect") {
+        std::string path = RestOfLine(in);
+        engine::GameObject* object = path.empty() ? nullptr : _host.Scene().Find(path);
+        if (!object || object->IsDestroyed()) {
+            Error(path.empty() ? "inspect needs an object path" : "there is no object at \"" + path + "\"; the tree command shows the paths");
+            return true;
+        }
+        auto components = nlohmann::ordered_json::array();
+        for (auto& c : object->Components()) {
+            if (c->IsDestroyed()) continue;
+            nlohmann::ordered_json description;
+            description["type"] = c->TypeName();
+            description["enabled"] = c->Enabled();
+            if (auto* inspectable = dynamic_cast<const engine::Inspectable*>(c.get())) inspectable->Describe(description);
+            components.push_back(std::move(description));
+        }
+        nlohmann::ordered_json answer;
+        answer["inspect"] = path;
+        answer["active"] = object->ActiveInHierarchy();
+        answer["components"] = std::move(components);
+        _out << answer.dump() << std::endl;
+    } else if (command == "hit") {
+        std::string path, word;
+        long long damage = 0;
+        bool ok = bool(in >> path >> word);
+        if (ok) {
+            auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), damage);
+            ok = ec == std::errc() && ptr == word.data() + word.size() && damage >= 1 && damage <= 1'000'000'000;
+        }
+        if (!ok) {
+            Error("hit needs an object path and a whole amount of damage from 1 to 1000000000");
+            return true;
+        }
+        engine::GameObject* object = _host.Scene().Find(path);
+        if (!object || object->IsDestroyed()) {
+            Error("there is no object at \"" + path + "\"; the tree command shows the paths");
+            return true;
+        }
+        engine::Component* owner = nullptr;
+        IDamageable* target = DamageTargetIn(*object, owner);
+        if (!target) {
+            Error("nothing at or below \"" + path + "\" takes damage");
+            return true;
+        }
+        // From the character towards the target, level, at chest height.
+        glm::vec3 at = target->Position();
+        glm::vec3 direction(0.0f, 0.0f, 1.0f);
+        if (PlayerController* player = PlayerController::Instance.Get()) {
+            glm::vec3 d = at - player->transform().Position();
+            d.y = 0.0f;
+            if (glm::length(d) > 1e-4f) direction = glm::normalize(d);
+        }
+        _bullet->Aim(at + glm::vec3(0.0f, 1.0f, 0.0f), direction);
+        const std::string type = owner->TypeName();
+        target->TakeDamage(int(damage), false, _bullet.get());
+        _out << nlohmann::ordered_json({{"hit", path}, {"damage", damage}, {"target", type}}).dump() << std::endl;
     } else if (command == "tappable") {
         auto list = nlohmann::ordered_json::array();
         for (const auto& w : engine::ui::Automation(_host.Scene()).ListTappableWidgets()) {

@@ -16,6 +16,8 @@
 //                            (a window run with GAME_FRAME_TIMING set)
 //   joystick X Z FRAMES      hold the active joystick at (X, Z), each in [-1, 1], for FRAMES frames
 //   tappable                 the widgets a tap reaches now: kind, path, screen rect, value
+//   inspect PATH             the object's components, each with the state it describes of itself
+//   hit PATH DAMAGE          deal DAMAGE to the object's (or its first descendant's) damage target
 //   screenshot FILE          write the last drawn frame as PNG (not in a --headless run, which
 //                            draws nothing; SDL_VIDEODRIVER=offscreen renders without a display)
 //   quit                     stop
@@ -25,13 +27,16 @@
 
 #include <glm/glm.hpp>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 class GameHost;
+class StandInBullet;
 
 class AutomationDriver {
 public:
-    AutomationDriver(GameHost& host, std::ostream& out) : _host(host), _out(out) {}
+    AutomationDriver(GameHost& host, std::ostream& out);
+    ~AutomationDriver();
     // Runs one command; false when the driver should stop.
     bool Execute(const std::string& line);
     // Runs every line of the stream; returns the exit code.
@@ -64,4 +69,5 @@ private:
     bool _failed = false;
     bool _pressed = false;  // a press command's pointer is down at _pressPoint
     glm::vec2 _pressPoint{0.0f};
+    std::unique_ptr<StandInBullet> _bullet;  // what hit deals its damage with
 };

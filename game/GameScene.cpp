@@ -7,6 +7,8 @@
 #include "Battle/BattleLevelManager.h"
 #include "Battle/BattleScene.h"
 #include "Battle/EnemyContent.h"
+#include "Battle/Enemy/BossTemplates.h"
+#include "Battle/BossSpawner.h"
 #include "Battle/EnemyStatics.h"
 #include "Battle/CollectibleInventory.h"
 #include "Battle/LevelContent.h"
@@ -91,6 +93,12 @@ std::vector<Item> LoadPlaceholders(const std::filesystem::path& dataDir) {
         items[size_t(item->Type)] = *item;
     }
     return items;
+}
+
+// The boss templates and the rotation the spawner brings them in.
+void RegisterBosses(Scene& scene, const std::filesystem::path& dataDir) {
+    std::vector<std::string> bosses = BossTemplates::Register(dataDir);
+    for (BossSpawner* spawner : scene.FindObjectsOfType<BossSpawner>(true)) spawner->_bossPrefabs = Prefabs(bosses);
 }
 
 template <class T>
@@ -185,6 +193,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
     gm->_canvasSwitcher->SetCanvases(canvases.lobby.canvas, canvases.battle.canvas, canvases.shop.canvas,
                                      canvases.statusBar.canvas);
     EnemyContent::Build(scene, root, config.dataDir, canvases.battle, icons);
+    RegisterBosses(scene, config.dataDir);
     uiFactory->SetCanvasParent(canvases.popups ? &canvases.popups->transform() : nullptr);
     uiFactory->SetPrefabs(LoadPopupPrefabs(config.dataDir));
     BuildLobbyEconomy(scene, config.dataDir, canvases, *gm);

@@ -133,14 +133,28 @@ std::shared_ptr<AudioClip> Effect(const std::string& name, const nlohmann::json&
         Log::Error("ClipSynth.Synthesize: clip \"{0}\" needs a duration in (0, 60] seconds and a list of layers.", name);
         return nullptr;
     }
-    std::vector<float> samples(size_t(duration * rate), 0.0f);
+    // A seamless clip loops without a seam: its layers run on past the end, and that overrun is
+    // faded into the start, so the last sample leads on into the first.
+    const bool seamless = d.value("seamless", false);
+    const double overrun = seamless ? std::min(0.1, duration * 0.25) : 0.0;
+    const double rendered = duration + overrun;
+    std::vector<float> samples(size_t(rendered * rate), 0.0f);
     Noise noise(Hash(name));
     for (const auto& layer : d["layers"]) {
         Voice v;
         if (!ReadVoice(name, layer, v)) return nullptr;
         const double delay = std::max(0.0, layer.value("delay", 0.0));
-        const double length = layer.value("length", duration - delay);
-        Render(samples, rate, delay, std::min(length, duration - delay), v, noise);
+        const double length = layer.value("length", rendered - delay);
+        Render(samples, rate, delay, std::min(length, rendered - delay), v, noise);
+    }
+    if (seamless) {
+        const size_t n = size_t(duration * rate);
+        const size_t tail = samples.size() - n;
+        for (size_t i = 0; i < tail; ++i) {
+            const float w = float(i) / float(tail);
+            samples[i] = samples[i] * w + samples[n + i] * (1.0f - w);
+        }
+        samples.resize(n);
     }
     Limit(samples);
     return std::make_shared<AudioClip>(name, rate, 1, std::move(samples));

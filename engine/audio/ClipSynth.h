@@ -4,6 +4,7 @@
 //
 //   {"duration": 0.12, "layers": [{"wave": "square", "freq": 900, "freqEnd": 300, "gain": 0.5,
 //                                  "attack": 0.002, "decay": 0.04}]}
+//   "seamless": true makes an effect that loops without a seam (give its layers no attack).
 //   {"tempo": 110, "stepsPerBeat": 2, "tracks": [{"wave": "triangle", "notes": "C4 - E4 G4:2", ...}]}
 #include <nlohmann/json_fwd.hpp>
 

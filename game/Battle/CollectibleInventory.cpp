@@ -14,6 +14,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <nlohmann/json.hpp>
+
 void CollectibleInventory::InjectDependencies(engine::Injector& injector) {
     injector.Call(this, &CollectibleInventory::Construct);
 }
@@ -121,4 +123,10 @@ void CollectibleInventory::ClearCollectedItems() {
 
 void CollectibleInventory::RefreshBar() {
     if (auto* bar = _collectibleInventoryBar.Get()) bar->UpdateUI();
+}
+
+void CollectibleInventory::Describe(nlohmann::ordered_json& description) const {
+    description["money"] = GetCollectedItemCount(CollectibleType::Money);
+    description["keys"] = GetCollectedItemCount(CollectibleType::Keys);
+    description["lootboxLvlUp"] = GetCollectedItemCount(CollectibleType::LootboxLvlUp);
 }

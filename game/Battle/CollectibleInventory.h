@@ -5,6 +5,7 @@
 #include "ScriptableObject/Prefabs.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Inspectable.h"
 
 #include <glm/vec3.hpp>
 
@@ -15,7 +16,7 @@ class Bank;
 class Training;
 class CollectibleInventoryBar;
 
-class CollectibleInventory : public engine::Component {
+class CollectibleInventory : public engine::Component, public engine::Inspectable {
 public:
     static inline engine::Handle<CollectibleInventory> Instance;
 
@@ -23,6 +24,8 @@ public:
     engine::Handle<CollectibleInventoryBar> _collectibleInventoryBar;
 
     void InjectDependencies(engine::Injector& injector) override;
+    // The raw counts collected in this battle.
+    void Describe(nlohmann::ordered_json& description) const override;
     void Construct(Bank* bank);
     void Init(Training* training);
 

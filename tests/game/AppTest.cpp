@@ -178,6 +178,14 @@ TEST_F(AutomationTest, InterfaceCommandsAnswerBadInputWithAnErrorLine) {
         {"joystick 2 0 10", "between -1 and 1"},
         {"joystick 0.5 0 10", "no active joystick"},  // the lobby has none
         {"screenshot /tmp/never.png", "--headless"},
+        {"inspect", "needs an object path"},
+        {"inspect Game/NoSuchObject", "no object at"},
+        {"hit Game/LobbyCanvas/BattleButton", "from 1 to 1000000000"},
+        {"hit Game/LobbyCanvas/BattleButton 0", "from 1 to 1000000000"},
+        {"hit Game/LobbyCanvas/BattleButton 5x", "from 1 to 1000000000"},
+        {"hit Game/LobbyCanvas/BattleButton 5000000000", "from 1 to 1000000000"},
+        {"hit Game/NoSuchObject 5", "no object at"},
+        {"hit Game/LobbyCanvas/BattleButton 5", "takes damage"},
     };
     std::ostringstream out;
     AutomationDriver driver(host, out);
@@ -219,6 +227,48 @@ TEST_F(AutomationTest, JoystickHoldsTheStickForTheFramesAskedAndReleasesIt) {
     EXPECT_LE(held, 13);
     EXPECT_EQ(stick->Horizontal(), 0.0f);  // released once the command answered
     EXPECT_EQ(answers[0]["frames"].get<int>(), driver.FramesRun());
+}
+
+TEST_F(AutomationTest, InspectDescribesTheComponentsAndHitDealsDamageOnce) {
+    GameHost host(HeadlessOptions());  // a fresh install: the first battle, with its enemies
+    ASSERT_TRUE(host.Boot());
+    std::ostringstream out;
+    AutomationDriver driver(host, out);
+    const std::string enemy = "Game/Battle/Level/tutorial-1/Enemies/Normal";
+    std::istringstream script("frames 20\ninspect " + enemy + "\ninspect " + enemy + "/Health\ninspect Game/Battle/Character\n");
+    ASSERT_EQ(driver.Run(script), 0) << out.str();
+    auto answers = Answers(out.str());
+    ASSERT_EQ(answers.size(), 4u);
+    auto find = [](const nlohmann::json& answer, const std::string& type) {
+        for (auto& c : answer["components"])
+            if (c["type"] == type) return c;
+        return nlohmann::json();
+    };
+    nlohmann::json controller = find(answers[1], "EnemyShooter");
+    ASSERT_TRUE(controller.is_object()) << answers[1].dump();
+    EXPECT_TRUE(controller["state"] == "Idle" || controller["state"] == "Patrol") << controller.dump();
+    ASSERT_EQ(controller["position"].size(), 3u);
+    EXPECT_TRUE(find(answers[1], "Ragdoll").is_object());  // a component that tells nothing is still listed
+    nlohmann::json health = find(answers[2], "EnemyHealth");
+    ASSERT_TRUE(health.is_object()) << answers[2].dump();
+    const int max = health["max"].get<int>();
+    EXPECT_GT(max, 0);
+    EXPECT_EQ(health["current"], max);
+    EXPECT_EQ(find(answers[3], "PlayerController")["dead"], false);
+
+    // The enemy's root has no damage target of its own: the one below it takes the hit.
+    out.str("");
+    std::istringstream hits("hit " + enemy + " " + std::to_string(max - 1) + "\ninspect " + enemy + "/Health\nhit " + enemy +
+                            " 5\nhit " + enemy + " 5\ninspect " + enemy + "/Health\ninspect " + enemy + "\n");
+    ASSERT_EQ(driver.Run(hits), 0) << out.str();
+    answers = Answers(out.str());
+    ASSERT_EQ(answers.size(), 6u);
+    EXPECT_EQ(answers[0]["target"], "EnemyHealth");
+    EXPECT_EQ(find(answers[1], "EnemyHealth")["current"], 1);
+    health = find(answers[4], "EnemyHealth");
+    EXPECT_EQ(health["current"], 0);
+    EXPECT_EQ(health["dead"], true);
+    EXPECT_EQ(find(answers[5], "EnemyShooter")["state"], "Chase");  // hurt, it went for the character
 }
 
 TEST_F(AutomationTest, TheClockStartsWhereAskedMovesWithTheFramesAndByCommand) {

@@ -36,7 +36,6 @@ protected:
     EnemyPlayerRef _playerController;
     engine::Handle<Weapon> _weapon;
 
-private:
     bool _ignoreWallInAttackState;
     float _initialAimDelay = 0.0f;
     float _shootDelay;

@@ -6,6 +6,8 @@
 #include "engine/core/FrameStreams.h"
 #include "engine/core/Log.h"
 
+#include <nlohmann/json.hpp>
+
 EnemyController::~EnemyController() = default;
 
 void EnemyController::Start() { StartRoutine(CallWakeUpAfterDelay()); }
@@ -135,4 +137,13 @@ void EnemyController::SendQuestProgressKillEnemiesWith(IBullet* iBullet) {
         case ItemType::Grenade: Progress(QuestType::KillEnemiesWithЗGrenade); break;
         default: break;
     }
+}
+
+void EnemyController::Describe(nlohmann::ordered_json& description) const {
+    static constexpr const char* names[] = {"Idle", "Patrol", "Chase", "Attack", "SpecialAttack", "SpecialAttack2"};
+    const int state = int(CurrentState());
+    description["state"] = state >= 0 && state < 6 ? names[state] : "Unknown";
+    const glm::vec3 p = transform().Position();
+    description["position"] = {p.x, p.y, p.z};
+    description["awake"] = _awake;
 }

@@ -13,6 +13,7 @@
 #include "engine/core/CompositeDisposable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Inspectable.h"
 #include "engine/core/ReactiveProperty.h"
 #include "engine/core/Routine.h"
 
@@ -20,7 +21,7 @@
 
 class IBullet;
 
-class EnemyController : public engine::Component {
+class EnemyController : public engine::Component, public engine::Inspectable {
 public:
     ~EnemyController() override;
 
@@ -34,6 +35,8 @@ public:
 
     void Start() override;
     void OnDestroy() override;
+    // State and position.
+    void Describe(nlohmann::ordered_json& description) const override;
 
     // Woken from the routine one frame after Start; public for tests that build enemies by hand.
     void WakeUp();

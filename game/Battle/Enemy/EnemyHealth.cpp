@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
+
 glm::vec3 EnemyHealth::Position() const { return transform().Position(); }
 
 void EnemyHealth::ResetTo(int max) {
@@ -50,4 +52,10 @@ void EnemyHealth::SpawnBloodHit(IBullet* iBullet) {
     if (!pooler) return;
     pooler->SpawnFromPool(ObjectPooler::BloodHit, iBullet->Position(),
                           Utils::LookRotation(iBullet->Direction(), glm::vec3(0, 1, 0)));
+}
+
+void EnemyHealth::Describe(nlohmann::ordered_json& description) const {
+    description["current"] = health;
+    description["max"] = maxHealth;
+    description["dead"] = _dead;
 }

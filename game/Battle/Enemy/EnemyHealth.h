@@ -6,9 +6,10 @@
 #include "Battle/HealthBar.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Inspectable.h"
 #include "engine/physics/Collider.h"
 
-class EnemyHealth : public engine::Component, public IDamageable {
+class EnemyHealth : public engine::Component, public IDamageable, public engine::Inspectable {
 public:
     engine::Handle<HealthBar> _healthBar;
     engine::Handle<engine::Collider> _collider;
@@ -28,6 +29,8 @@ public:
     // Bosses show their health on a popup bar instead.
     void SetHealthBar(HealthBar* bar) { _healthBar = engine::Handle<HealthBar>(bar); }
     bool IsDead() const { return _dead; }
+    // Current, max and dead.
+    void Describe(nlohmann::ordered_json& description) const override;
 
 protected:
     void ResetTo(int max);

@@ -17,6 +17,8 @@
 #include "Vibration.h"
 #include "engine/core/GameObject.h"
 
+#include <nlohmann/json.hpp>
+
 bool PlayerController::IsInstanceDead() {
     PlayerController* player = Instance.Get();
     return !player || player->IsPlayerDead();
@@ -175,3 +177,5 @@ void PlayerController::OnVictorySubArea() {
 void PlayerController::OnVictory() {
     if (PlayerHealth* health = _health.Get()) health->CheckHealthForQuestWithLowHealth();
 }
+
+void PlayerController::Describe(nlohmann::ordered_json& description) const { description["dead"] = IsPlayerDead(); }

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Inspectable.h"
 #include "engine/physics/Collider.h"
 
 class AimCircle;
@@ -21,11 +22,13 @@ class PlayerMovement;
 class PlayerSkinViewer;
 class Ragdoll;
 
-class PlayerController : public engine::Component {
+class PlayerController : public engine::Component, public engine::Inspectable {
 public:
     // The current character; set by Init and never cleared. Empty or destroyed reads as dead.
     static inline engine::Handle<PlayerController> Instance;
     static bool IsInstanceDead();
+    // The dead flag.
+    void Describe(nlohmann::ordered_json& description) const override;
 
     engine::Handle<PlayerMovement> _movement;
     engine::Handle<PlayerHealth> _health;

@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 int ClampedSum(int health, int64_t delta, int max) {
     return int(std::clamp<int64_t>(int64_t(health) + delta, 0, std::max(max, 0)));
@@ -71,4 +73,10 @@ void PlayerHealth::CheckHealthForQuestWithLowHealth() {
     if (float(_health) / float(_maxHealth) * 100.0f >= 5.0f) return;
     if (QuestManager* quests = QuestManager::instance.Get())
         quests->IncrementQuestProgress(QuestType::CompleteDungeonWithLowHealth, 1);
+}
+
+void PlayerHealth::Describe(nlohmann::ordered_json& description) const {
+    description["current"] = _health;
+    description["max"] = _maxHealth;
+    description["dead"] = _isDead;
 }

@@ -6,9 +6,10 @@
 #include "Battle/HealthBar.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Inspectable.h"
 #include "engine/physics/Collider.h"
 
-class PlayerHealth : public engine::Component, public IDamageable {
+class PlayerHealth : public engine::Component, public IDamageable, public engine::Inspectable {
 public:
     engine::Handle<HealthBar> _healthBar;
     engine::Handle<engine::Collider> _collider;
@@ -23,6 +24,8 @@ public:
     int CurrentHealth() const { return _health; }
     int MaxHealth() const { return _maxHealth; }
     bool IsDamageTaken() const { return _isDamageTaken; }
+    // Current, max and dead.
+    void Describe(nlohmann::ordered_json& description) const override;
 
     void SetMaxValue(int maxHealth);
     void SetIsDead(bool value);

@@ -48,6 +48,28 @@ TEST(ClipSynthTest, EffectsAndMusicComeOutWithTheirLengthAndTheSameEveryTime) {
     EXPECT_NEAR(m->Length(), 8 * 0.25f, 1e-3f);  // the longer track sets the length
 }
 
+TEST(ClipSynthTest, ASeamlessLoopRunsOnFromItsLastSampleIntoItsFirst) {
+    // A low tone keeps neighbouring samples close; a seam shows as a jump or a fade at the wrap.
+    auto make = [](bool seamless) {
+        json d = {{"duration", 0.5}, {"seamless", seamless},
+                  {"layers", json::array({{{"wave", "sine"}, {"freq", 55.5}, {"gain", 0.5}, {"attack", 0}}})}};
+        return ClipSynth::Synthesize("hum", d, 8000);
+    };
+    auto loop = make(true);
+    auto plain = make(false);
+    ASSERT_TRUE(loop && plain);
+    EXPECT_EQ(loop->SampleCount(), 4000);
+    const std::vector<float>& s = loop->Samples();
+    float step = 0.0f;
+    for (size_t i = 1; i < s.size(); ++i) step = std::max(step, std::fabs(s[i] - s[i - 1]));
+    EXPECT_LT(step, 0.03f);
+    EXPECT_LT(std::fabs(s.front() - s.back()), 0.03f);
+    // The plain clip fades out to near silence at its end, where the loop would jump back to the start.
+    const std::vector<float>& p = plain->Samples();
+    EXPECT_LT(std::fabs(p.back()), 0.02f);
+    EXPECT_GT(std::fabs(s.back()), 0.1f);
+}
+
 TEST(ClipSynthTest, UnusableDescriptionsAreLoggedAndYieldNothing) {
     Log::StartCapture();
     const char* bad[] = {R"({"duration": 0, "layers": []})", R"({"duration": 1e9, "layers": []})",

@@ -15,7 +15,8 @@ TEST(GameAudioTest, TheAuthoredDataMakesEveryClipAndNamesEverySound) {
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);
     Log::StopCapture();
     for (const char* name : {"shot_pistol", "shot_shotgun", "shot_rifle", "explosion", "click", "elevator_open",
-                             "elevator_door", "lootbox_open", "boss_roar", "music_lobby", "music_fight"}) {
+                             "elevator_door", "lootbox_open", "boss_roar", "boss_spin_start", "boss_spin_loop",
+                             "boss_spin_end", "music_lobby", "music_fight"}) {
         auto clip = GameAudio::Library().Has(name) ? GameAudio::Clip(name) : nullptr;
         ASSERT_TRUE(clip) << name;
         float peak = 0.0f;

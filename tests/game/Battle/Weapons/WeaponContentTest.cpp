@@ -34,11 +34,11 @@ protected:
 TEST_F(WeaponContentTest, EveryModelHasFiveRaritiesAndEveryNamedTemplateIsAWeapon) {
     auto models = WeaponTemplates::Register(GAME_DATA_DIR);
     EXPECT_FALSE(Log::Contains(LogLevel::Error, ""));
-    ASSERT_EQ(models.size(), 14u);
+    ASSERT_EQ(models.size(), 20u);  // 8 player, 6 enemy and 6 boss weapons
     for (auto& [name, data] : models) {
         SCOPED_TRACE(name);
-        // Enemy weapons are always White; the player's models serve every rarity.
-        const bool enemy = name.rfind("enemy", 0) == 0;
+        // Enemy and boss weapons are always White; the player's models serve every rarity.
+        const bool enemy = name.rfind("enemy", 0) == 0 || name.rfind("boss", 0) == 0;
         ASSERT_EQ(data->rarityCharacteristics.size(), enemy ? 1u : 5u);
         for (int r = 0; r < int(data->rarityCharacteristics.size()); ++r) {
             const auto& c = data->rarityCharacteristics[size_t(r)];
