@@ -12,6 +12,7 @@
 #include "Rewards/OutOfKeysReward.h"
 #include "SaveManager.h"
 #include "UI/AdOrClosePanel.h"
+#include "UI/OfferScreens.h"
 #include "UI/PayAdNoPanel.h"
 #include "UI/RateUs.h"
 #include "UI/RateUsPanel.h"
@@ -166,3 +167,25 @@ static void BM_RoadMoveObjects(benchmark::State& state) {
     for (auto _ : state) road->MoveObjects();
 }
 BENCHMARK(BM_RoadMoveObjects)->Arg(9)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The popup's own work in a frame: a scene holding only the PayAdNo popup, its no-thanks
+// countdown running (it restarts whenever it ends).
+static void BM_FrameWithOnlyPayAdNo(benchmark::State& state) {
+    engine::Scene scene;
+    scene.MakeCurrent();
+    RegisterOfferTemplates(std::make_shared<nlohmann::json>(nlohmann::json::object()));
+    engine::GameObject* object = scene.Instantiate("Popup/PayAdNo", nullptr);
+    auto* panel = object->GetComponent<PayAdNoPanel>();
+    panel->Activate();
+    int frames = 0;
+    for (auto _ : state) {
+        scene.Step(1.0f / 60.0f);
+        if (++frames == 150) {
+            state.PauseTiming();
+            panel->Activate();
+            frames = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_FrameWithOnlyPayAdNo)->Unit(benchmark::kMicrosecond);

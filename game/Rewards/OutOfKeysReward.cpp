@@ -1,6 +1,7 @@
 #include "Rewards/OutOfKeysReward.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "Audio/AudioManager.h"
 #include "Bank.h"
@@ -195,4 +196,11 @@ void OutOfKeysReward::OnDestroy() {
     if (_ticking)
         if (GlobalTimerTick* tick = GlobalTimerTick::Instance.Get()) tick->UnregisterTimer(this, &OutOfKeysReward::Tick);
     _ticking = false;
+}
+
+void OutOfKeysReward::Describe(nlohmann::ordered_json& description) const {
+    description["ready"] = _canShowRewards;
+    description["keys"] = _rewardKeys;
+    description["ticksLeft"] = _canShowRewards ? 0 : _timeLeft;
+    description["popupOpen"] = bool(_adOrClosePanel);
 }

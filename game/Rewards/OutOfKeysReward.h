@@ -3,13 +3,14 @@
 // pulsing button in the lobby. After a paid ad the offer rests for 60 one-second ticks.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Inspectable.h"
 
 class AdOrClosePanel;
 class AnimateRewardButton;
 class Bank;
 class UIFactory;
 
-class OutOfKeysReward : public engine::Component {
+class OutOfKeysReward : public engine::Component, public engine::Inspectable {
 public:
     static constexpr const char* Placement = "reward_out_of_keys";
 
@@ -34,6 +35,7 @@ public:
     int TimeLeft() const { return _timeLeft; }
 
     void OnDestroy() override;
+    void Describe(nlohmann::ordered_json& description) const override;
 
 private:
     static constexpr int _minRewardKeys = 5;

@@ -81,6 +81,78 @@ refuse "$(grep '"tappable"' <<<"$out")" 'PayAdNoPopup'
 grep -q '"hard_spend"' "$events" 2>/dev/null && fail "a watched ad sends no hard_spend"
 grep -qE '\{"text":"00:(29|30)"\}' <<<"$out" || { echo "$out" >&2; fail "the ad did not extend the countdown"; }
 
+# A death with 50 diamonds: "YOU DIED" two seconds later; paying revives in the rebuilt
+# sub-area; the second death goes straight to the game-over panel.
+rm -f "$events"
+d="$work/revive"; save "$d" 50 5
+out=$(run "$d" <<SCRIPT
+frames 10
+tap Game/LobbyCanvas/BattleButton
+frames 60
+hit Game/Battle/Character 100000
+frames 110
+tappable
+frames 15
+inspect Game/PopupCanvas/PayAdNoPopup
+frames 190
+inspect Game/PopupCanvas/PayAdNoPopup
+text $offer/Title
+text $offer/RedMessage
+text $offer/PayButton/Price
+tap $offer/PayButton
+save premium
+frames 60
+inspect Game/Battle/Character
+hit Game/Battle/Character 100000
+frames 125
+tappable
+quit
+SCRIPT
+)
+expect "$out" '{"text":"YOU DIED"}'
+expect "$out" '{"text":"REVIVE?"}'
+expect "$out" '"title":"YOU DIED","redMessage":"REVIVE?","price":"50","interactable":{"pay":true,"ad":true,"noThanks":true},"noThanksShown":false'
+expect "$out" '"price":"50","interactable":{"pay":true,"ad":true,"noThanks":true},"noThanksShown":true'
+expect "$out" '{"key":"premium","value":0}'
+expect "$out" '"dead":false'
+[ "$(grep -c '"hard_spend"' "$events")" -eq 1 ] || fail "one hard_spend expected after the revive"
+grep -q 'revive_for_diamonds' "$events" || fail "no revive_for_diamonds"
+first=$(grep '"tappable"' <<<"$out" | sed -n 1p)
+last=$(grep '"tappable"' <<<"$out" | sed -n 2p)
+refuse "$first" 'PayAdNoPopup'
+refuse "$last" 'PayAdNoPopup'
+expect "$last" 'GameOverPopup'
+
+# Ten diamonds: the payment fails and keeps the popup; a closed ad keeps it; a watched one
+# revives for nothing.
+rm -f "$events"
+d="$work/revive-ad"; save "$d" 10 5
+out=$(run "$d" <<SCRIPT
+frames 10
+tap Game/LobbyCanvas/BattleButton
+frames 60
+hit Game/Battle/Character 100000
+frames 125
+tap $offer/PayButton
+text $offer/Title
+ad closed
+tap $offer/AdButton
+frames 5
+text $offer/Title
+tap $offer/AdButton
+frames 60
+save premium
+inspect Game/Battle/Character
+tappable
+quit
+SCRIPT
+)
+[ "$(grep -c '{"text":"YOU DIED"}' <<<"$out")" -eq 2 ] || { echo "$out" >&2; fail "the revive popup should stay twice"; }
+expect "$out" '{"key":"premium","value":10}'
+expect "$out" '"dead":false'
+refuse "$(grep '"tappable"' <<<"$out")" 'PayAdNoPopup'
+grep -q '"hard_spend"' "$events" 2>/dev/null && fail "a watched ad sends no hard_spend"
+
 # Out of keys: the lobby button's draw is the popup's; its ad pays and both forms go.
 d="$work/keys"; save "$d" 0 0
 out=$(run "$d" <<SCRIPT
@@ -93,6 +165,8 @@ tap Game/PopupCanvas/AdOrClosePopup/Panel/AdButton
 frames 5
 save keys
 tappable
+inspect Game/Lobby/OutOfKeysReward
+inspect Game/LobbyRoad
 quit
 SCRIPT
 )
@@ -102,6 +176,8 @@ n=$(grep -o '[0-9]\+' <<<"$label")
 [ "$(grep -cF "$label" <<<"$out")" -eq 2 ] || { echo "$out" >&2; fail "the popup offers another count"; }
 expect "$out" '{"text":"OUT OF KEYS!"}'
 expect "$out" "{\"key\":\"keys\",\"value\":$n}"
+expect "$out" "\"ready\":false,\"keys\":$n,\"ticksLeft\":60"
+expect "$out" '"working":true,"pieceZ":['
 refuse "$(grep '"tappable"' <<<"$out")" 'OutOfKeysAdButton'
 refuse "$(grep '"tappable"' <<<"$out")" 'AdOrClosePopup'
 
