@@ -36,9 +36,15 @@ nlohmann::ordered_json TreeOf(engine::GameObject& go) {
     node["active"] = go.ActiveSelf();
     node["activeInHierarchy"] = go.ActiveInHierarchy();
     auto comps = nlohmann::ordered_json::array();
+    auto disabled = nlohmann::ordered_json::array();
     for (auto& c : go.Components())
-        if (!c->IsDestroyed()) comps.push_back(c->TypeName());
+        if (!c->IsDestroyed()) {
+            comps.push_back(c->TypeName());
+            if (!c->Enabled()) disabled.push_back(c->TypeName());
+        }
     node["components"] = comps;
+    // A switched-off component (a joystick during an elevator ride) takes no input.
+    if (!disabled.empty()) node["disabled"] = disabled;
     auto children = nlohmann::ordered_json::array();
     for (engine::Transform* t : go.transform().Children())
         if (!t->gameObject().IsDestroyed()) children.push_back(TreeOf(t->gameObject()));

@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <malloc.h>
+
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -15,21 +17,32 @@
 
 namespace {
 std::atomic<long> g_allocations{0};
+std::atomic<long> g_liveBytes{0};
+
+void Release(void* p) noexcept {
+    if (!p) return;
+    g_liveBytes.fetch_sub(long(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
 }  // namespace
 
-// Counts every heap allocation of the benchmark program.
+// Counts every heap allocation of the benchmark program, and the bytes held.
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = std::malloc(size ? size : 1)) {
+        g_liveBytes.fetch_add(long(malloc_usable_size(p)), std::memory_order_relaxed);
+        return p;
+    }
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 
 long BenchAllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+long BenchLiveHeapBytes() { return g_liveBytes.load(std::memory_order_relaxed); }
 
 namespace {
 using namespace engine;

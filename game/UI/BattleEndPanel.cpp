@@ -43,6 +43,7 @@ void BattleEndPanel::CreateRewardIcon(CollectibleType type, int count) {
     engine::GameObject* icon = GetScene().Instantiate(_collectibleRewardPrefab, &group->transform());
     CollectibleUI* ui = icon ? icon->GetComponent<CollectibleUI>() : nullptr;
     if (!ui) return;
+    icon->SetName(ToString(type));  // one path per reward, so a test can read each value
     Icons* icons = _icons.Get();
     ui->Set(icons ? icons->GetCollectibleSprite(type) : nullptr, count);
 }

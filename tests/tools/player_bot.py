@@ -1,0 +1,517 @@
+#!/usr/bin/env python3
+"""A player bot: plays the real game executable through its automation driver.
+
+It uses only what a finger does (joystick, tap) and what a player sees (tree, tappable,
+where, save), never game code. From a fresh install it plays the tutorial battle: walks
+into the sub-area, stands still so the character aims and fires, moves on, reaches the
+exit elevator and claims the victory; then, in the lobby, opens a chest when one can be
+opened and equips what it gives.
+
+    player_bot.py GAME [--seed N] [--save-dir DIR] [--data-dir DIR] [--battles N] [--log FILE]
+
+Exit status 0 when the plan was played to its end, 1 with a message on standard error
+saying where and why when it could not go on, 2 when the game itself failed.
+"""
+import argparse
+import json
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+FPS = 60
+STUCK_SECONDS = 30
+BATTLE_SECONDS = 240
+# Keys pile up (offline keys, the shop); a visit opens this many chests and keeps the rest.
+CHESTS_PER_VISIT = 10
+
+
+# Commands that only look; a replay leaves them out.
+READ_ONLY = {"tree", "tappable", "where", "save", "text", "timing"}
+
+
+def replay_screenshot(argv, played, save_copy, out):
+    """Plays the same commands again in the window runner (offscreen) and photographs the end.
+
+    The seed and the running device clock make the window run the same game frame for frame."""
+    work = tempfile.mkdtemp(prefix="bot-replay-")
+    try:
+        save = os.path.join(work, "save")
+        shutil.copytree(save_copy, save)
+        window = [a for a in argv if a != "--headless"]
+        i = window.index("--save-dir") if "--save-dir" in window else None
+        if i is not None:
+            window[i + 1] = save
+        else:
+            window += ["--save-dir", save]
+        script = os.path.join(work, "script.txt")
+        with open(script, "w") as f:
+            f.write("\n".join(played + [f"screenshot {os.path.abspath(out)}", "quit"]) + "\n")
+        window[window.index("-")] = script
+        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", XDG_DATA_HOME=os.path.join(work, "data"))
+        subprocess.run(window, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=600)
+        return os.path.exists(out)
+    except (OSError, subprocess.SubprocessError):
+        return False
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+class BotStopped(Exception):
+    pass
+
+
+class Game:
+    def __init__(self, argv, log):
+        self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL if log is None else log,
+                                     text=True, bufsize=1)
+        self.frame = 0
+        self.played = []  # the commands that change the game, for a replay
+
+    def send(self, command):
+        if command.split(" ", 1)[0] not in READ_ONLY:
+            self.played.append(command)
+        try:
+            self.proc.stdin.write(command + "\n")
+            self.proc.stdin.flush()
+        except BrokenPipeError:
+            raise BotStopped(f"the game exited (status {self.proc.wait()}) before '{command}'")
+        line = self.proc.stdout.readline()
+        if not line:
+            raise BotStopped(f"the game exited (status {self.proc.wait()}) on '{command}'")
+        answer = json.loads(line)
+        if isinstance(answer, dict):
+            if "error" in answer:
+                raise BotStopped(f"'{command}' failed: {answer['error']}")
+            if "frames" in answer:
+                self.frame = answer["frames"]
+        return answer
+
+    def quit(self):
+        if self.proc.poll() is None:
+            try:
+                self.proc.stdin.write("quit\n")
+                self.proc.stdin.close()
+            except BrokenPipeError:
+                pass
+        return self.proc.wait(timeout=60)
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+    def rss_mb(self):
+        """The game's resident memory in MB (0 where /proc cannot tell)."""
+        try:
+            with open(f"/proc/{self.proc.pid}/status") as f:
+                for line in f:
+                    if line.startswith("VmRSS:"):
+                        return round(int(line.split()[1]) / 1024, 1)
+        except OSError:
+            pass
+        return 0
+
+    def tappable(self):
+        return [w["path"] for w in self.send("tappable")["tappable"]]
+
+    def rect(self, path):
+        return next((w["rect"] for w in self.send("tappable")["tappable"] if w["path"] == path), None)
+
+    def where(self, path):
+        return self.send(f"where {path}")["where"]
+
+
+def active_nodes(nodes, prefix=""):
+    """(path, node) for every active node of the tree."""
+    for node in nodes:
+        if not node.get("activeInHierarchy", node.get("active", True)):
+            continue
+        path = f"{prefix}/{node['name']}" if prefix else node["name"]
+        yield path, node
+        yield from active_nodes(node.get("children", []), path)
+
+
+def first(paths, *fragments):
+    for p in paths:
+        if all(f in p for f in fragments):
+            return p
+    return None
+
+
+class Bot:
+    def __init__(self, game, say):
+        self.g = game
+        self.say = say
+        self.where_am_i = "start-up"
+        self.items = 0
+        self.paid = {}
+        self.loaded = None
+        self.rss_start = 0
+        self.bosses = 0
+        self.on_started = lambda: None
+        self.claimed = {}
+        self.broken = 0
+        self.won = self.lost = 0
+
+    def stop(self, why):
+        raise BotStopped(f"at frame {self.g.frame}, {self.where_am_i}: {why}")
+
+    def wait_for(self, what, test, seconds):
+        for _ in range(int(seconds * FPS / 10)):
+            found = test()
+            if found:
+                return found
+            self.g.send("frames 10")
+        self.stop(f"{what} did not appear within {seconds} s")
+
+    def in_battle(self):
+        """The character and the current sub-area's exit elevator, while the joystick is up."""
+        character = exit_ = None
+        joystick = False
+        for path, node in active_nodes(self.g.send("tree")):
+            if path == "Game/BattleCanvas/Controls/Joystick":
+                joystick = "engine::ui::Joystick" not in node.get("disabled", [])
+            if path == "Game/Battle/Character" and "PlayerController" in node["components"]:
+                character = path
+            if path.startswith("Game/Battle/Level/") and path.endswith("/ElevatorExit") \
+                    and "Elevator" in node["components"]:
+                exit_ = path
+        return (character, exit_) if character and exit_ and joystick else None
+
+    def end_popup(self):
+        shown = self.g.tappable()
+        for panel in ("PopupCanvas/Victory", "PopupCanvas/GameOver"):
+            for button in ("ClaimButton", "ContinueButton"):
+                found = first(shown, panel, button)
+                if found:
+                    return found
+        return None
+
+    def balances(self):
+        """The saved balances; None for one not saved yet (a fresh install's bank defaults)."""
+        return {k: self.g.send(f"save {k}").get("value") for k in ("money", "keys")}
+
+    def claim(self, button):
+        """Press the end panel's button; the bank must pay what the panel shows."""
+        panel = button.split("/Buttons/")[0]
+        shown = {}
+        for path, node in active_nodes(self.g.send("tree")):
+            parts = path.split("/")
+            if path.startswith(panel + "/") and len(parts) > 2 and parts[-3] == "RewardIcons" \
+                    and parts[-1] == "Value":
+                shown[parts[-2].lower()] = int(self.g.send(f"text {path}")["text"] or 0)
+        before = self.balances()
+        self.tap(button)
+        self.g.send("frames 30")
+        after = self.balances()
+        for k in after:
+            if before[k] is None:
+                continue
+            if after[k] - before[k] != shown.get(k, 0):
+                self.stop(f"the end panel showed {shown} but the bank went from {before} to {after}")
+        self.say(f"claimed {shown}")
+        for k, v in shown.items():
+            self.paid[k] = self.paid.get(k, 0) + v
+
+    def play_battle(self):
+        self.where_am_i = "entering the battle"
+        character, exit_ = self.wait_for("the battle's character and exit elevator",
+                                         self.in_battle, 20)
+        self.where_am_i = f"battle sub-area {exit_.split('/')[3]}"
+        self.say(self.where_am_i)
+        last_pos, last_moved = None, self.g.frame
+        start = self.g.frame
+        while self.g.frame - start < BATTLE_SECONDS * FPS:
+            popup = self.end_popup()
+            if popup:
+                won = "Victory" in popup
+                self.say(f"battle {'won' if won else 'lost'} at frame {self.g.frame}")
+                self.claim(popup)
+                return won
+            now = self.in_battle()
+            if not now:
+                # Between sub-areas or riding an elevator: let it play.
+                self.g.send("frames 30")
+                continue
+            if now[1] != exit_:
+                character, exit_ = now
+                self.where_am_i = f"battle sub-area {exit_.split('/')[3]}"
+                self.say(self.where_am_i)
+                last_pos, last_moved = None, self.g.frame
+            pos = self.g.where(character)
+            target = self.g.where(exit_)
+            dx, dz = target[0] - pos[0], target[2] - pos[2]
+            if last_pos is None or math.dist((pos[0], pos[2]), last_pos) > 0.3:
+                last_pos, last_moved = (pos[0], pos[2]), self.g.frame
+            elif self.g.frame - last_moved > STUCK_SECONDS * FPS:
+                self.stop(f"the character has not moved for {STUCK_SECONDS} s at "
+                          f"({pos[0]:.1f}, {pos[2]:.1f}); the exit is at "
+                          f"({target[0]:.1f}, {target[2]:.1f}) and stays shut")
+            length = math.hypot(dx, dz)
+            if length < 0.05:
+                self.g.send("frames 30")
+                continue
+            # Walk a stretch toward the exit, then stand still so the character aims and fires.
+            self.g.send(f"joystick {dx / length:.3f} {dz / length:.3f} 40")
+            self.g.send("frames 50")
+        self.stop(f"the battle did not end within {BATTLE_SECONDS} s")
+
+    def hand_target(self, nodes=None):
+        """What the tutorial's pointing hand shows: the tappable widget the hand sits on."""
+        nodes = nodes if nodes is not None else list(active_nodes(self.g.send("tree")))
+        hand = next((p for p, n in nodes if "HandAnimated" in n["components"]), None)
+        if not hand:
+            return None
+        shown = self.g.tappable()
+        path = hand
+        while "/" in path:
+            path = path.rsplit("/", 1)[0]
+            if path in shown:
+                return path
+        return None
+
+    def tap(self, path):
+        """Tap a widget once it has stopped moving (popups scale in); say whether it was hit."""
+        rect = self.g.rect(path)
+        for _ in range(30):
+            self.g.send("frames 5")
+            now = self.g.rect(path)
+            if now == rect:
+                break
+            rect = now
+        if rect is None:
+            self.stop(f"{path} went away before it could be tapped")
+        if not self.g.send(f"tap {path}").get("hit"):
+            self.stop(f"the tap on {path} did not reach it")
+
+    def compare_popup(self):
+        """Equip the new item when it is worth more than the worn one (or the slot is empty)."""
+        shown = self.g.tappable()
+        equip = first(shown, "CurrentGearCanvas", "EquipButton")
+        if not equip:
+            return False
+        drop = first(shown, "CurrentGearCanvas", "BreakButton")
+        power = ""
+        for path, node in active_nodes(self.g.send("tree")):
+            if path.endswith("Obtained/Power/Value"):
+                power = self.g.send(f"text {path}")["text"]
+        better = drop is None or not power.strip().startswith("-")
+        self.tap(equip if better else drop)
+        self.g.send("frames 30")
+        # Equipping over a better item, or breaking one, may ask first.
+        sure = first(self.g.tappable(), "Yes")
+        if sure:
+            self.tap(sure)
+            self.g.send("frames 30")
+        self.items += 1
+        self.broken += 0 if better else 1
+        self.say(f"chest {self.items}: {'equipped' if better else 'broken'}"
+                 f"{' (' + power.strip() + ')' if power.strip() else ''}, "
+                 f"keys left {self.g.send('save keys').get('value')}")
+        return True
+
+    def open_chest(self, chest):
+        self.tap(chest)
+        # The loot box plays, then the compare popup shows the new item.
+        self.wait_for("the compare popup's equip button after opening a chest",
+                      lambda: first(self.g.tappable(), "CurrentGearCanvas", "EquipButton"), 10)
+        self.compare_popup()
+
+    def claim_in(self, opener, popup, claim_fragments, close):
+        """Open a lobby panel, press every claim button it offers, close it; the count pressed."""
+        shown = self.g.tappable()
+        if not any(popup in p for p in shown):
+            if opener not in shown:
+                return 0
+            self.tap(opener)
+            self.g.send("frames 30")
+        pressed = 0
+        for _ in range(10):
+            button = first(self.g.tappable(), popup, *claim_fragments)
+            if not button:
+                break
+            self.tap(button)
+            self.g.send("frames 30")
+            pressed += 1
+        closer = first(self.g.tappable(), popup, close)
+        if closer:
+            self.tap(closer)
+            self.g.send("frames 30")
+        return pressed
+
+    def claims(self):
+        """What waits to be claimed: offline keys, finished daily quests, free shop sections."""
+        for name, opener, popup, fragments, close in (
+                ("offline keys", "Game/LobbyCanvas/OfflineKeysButton", "OfflineKeysPopup",
+                 ("CanClaim/ClaimButton",), "CloseButton"),
+                ("daily quest", "Game/LobbyCanvas/DailyQuestButton", "DailyQuestPopup",
+                 ("ClaimButton",), "CloseButton"),
+                ("free shop section", "Game/LobbyCanvas/ShopButton", "ShopCanvas",
+                 ("Free/ClaimButton",), "ShopCanvas/CloseButton")):
+            self.where_am_i = f"lobby, claiming {name}s"
+            before = self.balances()
+            n = self.claim_in(opener, popup, fragments, close)
+            if n:
+                after = self.balances()
+                self.claimed[name] = self.claimed.get(name, 0) + n
+                for k in after:
+                    if after[k] is not None:
+                        self.paid[k] = self.paid.get(k, 0) + after[k] - (before[k] or 0)
+                self.say(f"claimed {n} {name}{'s' if n > 1 else ''}: {before} -> {after}")
+
+    def lobby(self):
+        """Plays the lobby until its battle button is the next thing to press; returns that button."""
+        self.where_am_i = "lobby"
+        battle = "Game/LobbyCanvas/BattleButton"
+        self.wait_for("the lobby", lambda: battle in self.g.tappable() or self.hand_target(), 20)
+        claimed = False
+        opened = 0
+        for _ in range(300):
+            self.g.send("frames 10")
+            hand = self.hand_target()
+            if hand:
+                # A tutorial step: press what the hand shows.
+                self.where_am_i = f"lobby tutorial, the hand on {hand}"
+                if hand == battle:
+                    self.say("tutorial: the hand shows the battle button")
+                    return hand
+                if hand.endswith("ChestButton"):
+                    self.open_chest(hand)
+                else:
+                    self.say(f"tutorial: tap {hand}")
+                    self.tap(hand)
+                    self.g.send("frames 30")
+                continue
+            self.where_am_i = "lobby"
+            if self.compare_popup():
+                continue
+            shown = self.g.tappable()
+            if not claimed and (battle in shown or first(shown, "OfflineKeysPopup")):
+                # The lobby's one-second tick counts the keys earned while the game was closed.
+                self.g.send("frames 90")
+                claimed = True
+                self.claims()
+                continue
+            if battle not in shown:
+                # Something is in front of the lobby: a popup to close, or an animation playing.
+                closer = first(shown, "PopupCanvas/", "CloseButton")
+                if closer:
+                    self.say(f"lobby: closing {closer}")
+                    self.tap(closer)
+                continue
+            chest = first(shown, "LobbyCanvas/ChestButton")
+            if chest and opened < CHESTS_PER_VISIT and (self.g.send("save keys").get("value") or 0) > 0:
+                opened += 1
+                self.where_am_i = "lobby, opening a chest"
+                self.open_chest(chest)
+                continue
+            return battle
+        self.stop("the lobby never came back to its battle button")
+
+    def start(self):
+        """A fresh install opens on the tutorial battle; a later save on the lobby."""
+        def either():
+            if self.in_battle():
+                return "battle"
+            if first(self.g.tappable(), "LobbyCanvas/BattleButton") or self.hand_target():
+                return "lobby"
+            return None
+        found = self.wait_for("the battle or the lobby", either, 20)
+        self.loaded = {k: self.g.send(f"save {k}").get("value")
+                       for k in ("money", "keys", "premium", "world", "areaIndex", "trainingProgress")}
+        self.rss_start = self.g.rss_mb()
+        self.on_started()
+        if found == "lobby":
+            self.tap(self.lobby())
+
+    def run(self, battles):
+        self.start()
+        for i in range(battles):
+            if self.play_battle():
+                self.won += 1
+            else:
+                self.lost += 1
+                if "tutorial" in self.where_am_i:
+                    self.stop("the tutorial battle was lost")
+            button = self.lobby()
+            if i + 1 < battles:
+                if not button:
+                    self.stop("no battle button")
+                self.tap(button)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("game")
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--save-dir")
+    ap.add_argument("--data-dir")
+    ap.add_argument("--battles", type=int, default=1)
+    ap.add_argument("--clock", help="start the device clock at this YYYY-MM-DDTHH:MM:SS and run it "
+                                    "with the frames, so that a seed replays exactly")
+    ap.add_argument("--log", help="the game's standard error goes here")
+    ap.add_argument("--quiet", action="store_true")
+    ap.add_argument("--report", help="write what the run did here as JSON (also when it stopped)")
+    ap.add_argument("--stop-screenshot", metavar="PNG",
+                    help="when the bot stops, replay the run in the window runner (offscreen) "
+                         "and write its last frame here; needs --save-dir")
+    args = ap.parse_args()
+    save_copy = None
+    if args.stop_screenshot and args.save_dir:
+        save_copy = tempfile.mkdtemp(prefix="bot-save-")
+        shutil.copytree(args.save_dir, save_copy, dirs_exist_ok=True)
+    argv = [args.game, "--headless", "--seed", str(args.seed), "--automation", "-"]
+    if args.save_dir:
+        argv += ["--save-dir", args.save_dir]
+    if args.data_dir:
+        argv += ["--data-dir", args.data_dir]
+    if args.clock:
+        argv += ["--clock", args.clock]
+    log = open(args.log, "w") if args.log else None
+    say = (lambda m: None) if args.quiet else (lambda m: print(f"bot: {m}", flush=True))
+    game = Game(argv, log)
+    bot = Bot(game, say)
+    report = {"seed": args.seed}
+
+    def write_report(**more):
+        report.update(won=bot.won, lost=bot.lost, bosses=bot.bosses, chests=bot.items,
+                      broken=bot.broken, paid=bot.paid, claimed=bot.claimed, frames=game.frame,
+                      loaded=bot.loaded, rss_start=bot.rss_start, **more)
+        if args.report:
+            with open(args.report, "w") as f:
+                json.dump(report, f)
+
+    # Written once the game has loaded its save too, so a run killed midway still tells it.
+    bot.on_started = write_report
+    try:
+        bot.run(args.battles)
+    except BotStopped as e:
+        print(f"bot stopped {e}", file=sys.stderr)
+        write_report(stopped=str(e))
+        game.kill()
+        if save_copy:
+            if replay_screenshot(argv, game.played, save_copy, args.stop_screenshot):
+                print(f"bot: the screen where it stopped: {args.stop_screenshot}", file=sys.stderr)
+            else:
+                print("bot: no screenshot: the window run could not replay it", file=sys.stderr)
+            shutil.rmtree(save_copy, ignore_errors=True)
+        return 1
+    except (json.JSONDecodeError, OSError) as e:
+        print(f"bot: the game answered badly: {e}", file=sys.stderr)
+        write_report(stopped=f"bad answer: {e}")
+        game.kill()
+        return 2
+    rss_end = game.rss_mb()
+    rc = game.quit()
+    write_report(exit=rc, rss_end=rss_end)
+    print(f"bot: done, seed {args.seed}: {bot.won} won, {bot.lost} lost, game exit {rc}", flush=True)
+    return 0 if rc == 0 else 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())
