@@ -11,6 +11,8 @@
 namespace engine::ui {
 
 namespace {
+UiDrawContext::DrawCallback g_flatShading = nullptr;
+
 ImU32 Pack(const Color& c, float alpha) {
     Color k = c;
     k.a *= alpha;
@@ -131,6 +133,16 @@ glm::vec2 UiDrawContext::ToScreen(const glm::vec2& local) const {
     return {p.x, _screenHeight - p.y};
 }
 
+UiDrawContext::~UiDrawContext() { Flat(false); }
+
+void UiDrawContext::SetFlatShading(DrawCallback begin) { g_flatShading = begin; }
+
+void UiDrawContext::Flat(bool on) {
+    if (on == _flat || (on && !g_flatShading)) return;
+    _list.AddCallback(on ? g_flatShading : ImDrawCallback_ResetRenderState, nullptr);
+    _flat = on;
+}
+
 void UiDrawContext::SetTexture(const Sprite* sprite) {
     int page = sprite ? sprite->page : -1;
     if (page == _page) return;
@@ -140,6 +152,7 @@ void UiDrawContext::SetTexture(const Sprite* sprite) {
 }
 
 void UiDrawContext::SetFontTexture() {
+    Flat(false);
     if (_page == -3) return;
     if (_page != -2) _list.PopTextureID();
     _list.PushTextureID(UiFonts::Get().Atlas().TexID);
@@ -150,6 +163,7 @@ void UiDrawContext::Quad(const Rect& rect, const Sprite* sprite, const glm::vec2
                          const Color& color) {
     if (rect.width <= 0.0f || rect.height <= 0.0f) return;
     SpriteRef white;
+    Flat(!sprite);
     if (!sprite) {
         white = SpriteAtlas::Shared().White();
         sprite = white.get();
@@ -171,6 +185,7 @@ void UiDrawContext::Texture(const Rect& rect, uintptr_t textureId, const Color& 
     if (rect.width <= 0.0f || rect.height <= 0.0f || textureId == 0) return;
     ImU32 col = Pack(color, _alpha);
     if ((col >> 24) == 0) return;
+    Flat(false);
     if (_page != -2) _list.PopTextureID();
     _list.PushTextureID(reinterpret_cast<ImTextureID>(textureId));
     _page = -4;  // the next sprite or text binds its own texture again
@@ -188,6 +203,7 @@ void UiDrawContext::Fan(const glm::vec2* points, const glm::vec2* uvs, int count
                         const Color& color) {
     if (count < 3) return;
     SpriteRef white;
+    Flat(!sprite);
     if (!sprite) {
         white = SpriteAtlas::Shared().White();
         sprite = white.get();
