@@ -237,9 +237,14 @@ void UiDrawContext::Sliced(const Rect& rect, const Sprite& sprite, float pixelsP
     float us[4] = {0.0f, sprite.border.x / w, 1.0f - sprite.border.z / w, 1.0f};
     float vs[4] = {0.0f, sprite.border.y / h, 1.0f - sprite.border.w / h, 1.0f};
     for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i)
-            Quad(Rect{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, &sprite, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
-                 color);
+        for (int i = 0; i < 3; ++i) {
+            Rect piece{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            // A white centre reads the same as the plain white sprite (and a panel's centre is most of it).
+            if (i == 1 && j == 1 && sprite.whiteCentre)
+                Quad(piece, nullptr, {0, 0}, {1, 1}, color);
+            else
+                Quad(piece, &sprite, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color);
+        }
 }
 
 glm::vec2 UiDrawContext::MeasureRuns(float width, const std::vector<TextRun>& runs, const TextLayout& layout) {
