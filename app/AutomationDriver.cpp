@@ -26,6 +26,8 @@
 #include "engine/ui/ScriptedInput.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -388,6 +390,35 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
             return true;
         }
         _out << nlohmann::ordered_json({{"text", text->GetText()}}).dump() << std::endl;
+    } else if (command == "type") {
+        // PATH is one word; the rest of the line, after one space, is typed as it stands.
+        std::string path, typed;
+        in >> path;
+        std::getline(in, typed);
+        if (!typed.empty() && typed.front() == ' ') typed.erase(0, 1);
+        if (!typed.empty() && typed.back() == '\r') typed.pop_back();
+        engine::GameObject* object = path.empty() ? nullptr : _host.Scene().Find(path);
+        auto* field = object ? object->GetComponent<engine::ui::InputField>() : nullptr;
+        if (!field) {
+            Error(path.empty() ? "type needs the path of an input field and the text" : "there is no input field at \"" + path + "\"; the tree command shows the paths");
+            return true;
+        }
+        // Focused by a tap, as a finger would, so a covered or inactive field cannot be typed into.
+        if (!field->IsFocused()) {
+            if (!engine::ui::Automation(_host.Scene()).Tap(path)) {
+                Error("the input field at \"" + path + "\" cannot be tapped now");
+                return true;
+            }
+            PlayOut(kPlayOutSlack);
+        }
+        if (!field->IsFocused()) {
+            Error("the input field at \"" + path + "\" did not take the focus");
+            return true;
+        }
+        engine::ui::EventSystem& events = engine::ui::EventSystem::Of(_host.Scene());
+        events.TextInput(typed);
+        events.KeyInput(engine::ui::EventSystem::EditKey::Enter);
+        _out << nlohmann::ordered_json({{"type", path}, {"text", field->GetText()}, {"frames", _frames}}).dump() << std::endl;
     } else if (command == "quit") {
         return false;
     } else {

@@ -31,6 +31,8 @@
 #include "Lobby/LobbyScene.h"
 #include "Lobby/SkinViewer.h"
 #include "Lobby/StatsUI.h"
+#include "Training/ShotTrainingTemplate.h"
+#include "UI/CheatMenuScreen.h"
 #include "Item/Item.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
@@ -176,6 +178,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
 
     // The interface: canvases made from their templates and handed to the shell's managers.
     RegisterScreenTemplates(config.dataDir);
+    RegisterShotTrainingTemplate(config.dataDir);
     GameCanvases canvases = BuildGameCanvases(scene, root);
     refs.canvases = canvases;
     BattleScene::Build(scene, root, config.dataDir, canvases.battle, gm->_battleController, gm->_training);
@@ -189,6 +192,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
         inventoryCells[t]->levelTMP = w.levelTMP;
     }
     bank->SetStatusBar(canvases.statusBar.statusBar);
+    BuildCheatMenu(scene, root, config.dataDir, canvases, gm->_battleController->_levelManager.Get());
     gm->_canvasSwitcher->SetCanvases(canvases.lobby.canvas, canvases.battle.canvas, canvases.shop.canvas,
                                      canvases.statusBar.canvas);
     EnemyContent::Build(scene, root, config.dataDir, canvases.battle, icons);

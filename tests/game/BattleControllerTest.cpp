@@ -106,7 +106,7 @@ TEST_F(BattleControllerTest, AFreshSaveOpensTheTutorialWithoutACountdownAndMarks
     EXPECT_EQ(Param(starts[0], "level_name"), "AREA 1-1");
     EXPECT_EQ(Param(starts[0], "level_type"), "normal");
     EXPECT_TRUE(starts[0].flush);
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, "Popup/ReleaseToShotTraining"));
+    EXPECT_FALSE(Log::Contains(LogLevel::Error, "Popup/ReleaseToShotTraining"));
 
     Log::ClearCaptured();
     controller = refs.gameManager->_battleController;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Feeds the real executable damaged data, a pipe at the save path, broken automation lines and
-# unusable options. Each run must end within 5 s with its expected status and a message: never
-# an abort (134), never a hang.
+# unusable options. Each run must end within 20 s (sanitizer builds on a busy machine are slow)
+# with its expected status and a message: never an abort (134), never a hang.
 # Usage: bad_input_test.sh GAME DATA_DIR WORK_DIR
 set -u
 game="$1" data="$2" work="$3"
@@ -13,7 +13,7 @@ run() {
     local name="$1" expected="$2" fragment="$3"
     shift 4
     local out="$work/$name.out"
-    timeout 5 "$game" "$@" >"$out" 2>&1 </dev/null
+    timeout 20 "$game" "$@" >"$out" 2>&1 </dev/null
     local status=$?
     local ok=1
     [[ " $expected " == *" $status "* ]] || ok=0

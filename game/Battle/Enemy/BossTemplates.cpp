@@ -319,7 +319,7 @@ GameObject* BuildBar(engine::Scene& scene, Transform* parent, const nlohmann::js
     GameObject* root = b.Node(parent, "BossHealthBar", "BossBar/Root");
     auto* rect = UIBuilder::RectOf(root);
     rect->Place({0.5f, 1.0f}, {440.0f, 84.0f}, {0.0f, -250.0f});  // under the header and the loot bar
-    ui::Image* panel = b.Image(&root->transform(), "Panel", "BossBar/Panel", Color(0.08f, 0.08f, 0.12f, 0.8f));
+    ui::Image* panel = b.Image(&root->transform(), "Panel", "BossBar/Panel", Color(0.08f, 0.08f, 0.12f, 0.6f));
     UIBuilder::RectOf(&panel->gameObject())->Stretch();
     panel->raycastTarget = false;
 

@@ -20,7 +20,9 @@
 #include "Quests/QuestManager.h"
 #include "ScriptableObject/NameGenerator.h"
 #include "SharedData.h"
+#include "Battle/Enemy/ClassHelpers/MeleeBossSpecialAttackBehaviour.h"
 #include "Battle/Enemy/ClassHelpers/ShooterBossSpecialAttackBehaviour.h"
+#include "Battle/Enemy/ClassHelpers/TeleportingBossChaseBehaviour.h"
 #include "Battle/Enemy/ClassHelpers/TeleportingBossSpecialBehaviour.h"
 #include "Battle/CharacterAnimation/CharacterAnimationBossShooter.h"
 #include "UI/BossHealthBar.h"
@@ -140,6 +142,55 @@ protected:
 TEST_F(BossTest, TheShippedBossesComeInTheirRotationOrder) {
     EXPECT_EQ(bosses, (std::vector<std::string>{"Boss/Melee", "Boss/Shooter", "Boss/Teleporting"}));
     EXPECT_FALSE(NameGenerator::Shared().names.empty());
+}
+
+TEST_F(BossTest, TheShippedBossesAndBossSubAreasHoldTogether) {
+    for (int index : {0, 1, 2}) {
+        SCOPED_TRACE(index);
+        SharedData::BossIndex = index;
+        engine::GameObject* go = spawner->CreateNewBoss(&spawn->transform(), nullptr);
+        ASSERT_NE(go, nullptr);
+        Frames(3, 0.02f);
+        auto* boss = go->GetComponent<EnemyController>();
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->GetEnemyType(), EnemyType::Boss);
+        EXPECT_NE(boss->CurrentState(), EnemyState::Patrol);
+        auto* rage = go->GetComponent<RageMeter>();
+        ASSERT_NE(rage, nullptr);
+        EXPECT_GT(rage->_maxRage, 0.0f);
+        EXPECT_GT(rage->_rageFillTime, 0.0f);
+        EXPECT_GT(rage->_rageDurationTime, 0.0f);
+        if (auto* teleporter = go->GetComponent<TeleportingBoss>()) {
+            ASSERT_NE(teleporter->_teleportWeapon.Get(), nullptr);
+            // The teleport lands at least 3 away, so its reach must be no shorter.
+            EXPECT_GE(teleporter->_teleportWeapon->Range(), 3.0f);
+        }
+        scene->Destroy(go);
+        Frames(1, 0.02f);
+    }
+    EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Error, "BossTemplates"));  // every part was made
+
+    // Every boss sub-area closes its area and counts the boss; the tutorial has none.
+    nlohmann::json worlds = nlohmann::json::parse(std::ifstream(std::string(GAME_DATA_DIR) + "/levels/worlds.json"));
+    const nlohmann::json& subAreas = worlds["subAreas"];
+    auto isBoss = [&](const std::string& id) { return subAreas.contains(id) && subAreas[id].value("boss", false); };
+    int bossAreas = 0;
+    for (const char* list : {"worlds", "replacedFirstWorld", "tutorial"}) {
+        nlohmann::json world_list = worlds[list];
+        if (std::string(list) != "worlds") world_list = nlohmann::json::array({world_list});
+        for (const auto& world : world_list)
+            for (const auto& area : world)
+                for (size_t i = 0; i < area.size(); ++i) {
+                    const std::string id = area[i].get<std::string>();
+                    if (!isBoss(id)) continue;
+                    SCOPED_TRACE(id);
+                    EXPECT_NE(std::string(list), "tutorial");
+                    EXPECT_EQ(i + 1, area.size());
+                    EXPECT_GE(subAreas[id].value("killTarget", 0), 1);
+                    ++bossAreas;
+                }
+    }
+    EXPECT_GT(bossAreas, 0);
 }
 
 TEST_F(BossTest, TheSavedIndexPicksTheBossNegativeAndHugeIndicesIncluded) {
@@ -385,6 +436,199 @@ TEST_F(BossTest, TheBarrageCallsOffALaserShotThatWasStillCharging) {
     Frames(60, 0.02f);
     EXPECT_EQ(shots, 0);
     EXPECT_FALSE(laser->gameObject().ActiveSelf());
+}
+
+TEST_F(BossTest, TheTornadoCirclesTheCharacterStrikesItSwervesOffAndStopsCleanly) {
+    player->transform().SetPosition({0, 0, -8});
+    spawn->transform().SetPosition({0, 0, -14});
+    SharedData::BossIndex = 0;
+    auto* boss = spawner->CreateNewBoss(&spawn->transform(), nullptr)->GetComponent<MeleeBoss>();
+    ASSERT_NE(boss, nullptr);
+    player->transform().SetPosition({16, 0, 16});  // out of sight while it wakes
+    Frames(3, 0.02f);
+    auto* nav = static_cast<EnemyNavigationMeleeBoss*>(boss->_navigation.Get());
+    Weapon* area = boss->_weaponAoE.Get();
+    engine::ParticleSystem* tornado = boss->_tornadoParticle.Get();
+    ASSERT_TRUE(nav && area && tornado);
+    MeleeBossSpecialAttackBehaviour spin(nav, player, area, tornado, boss->_spinSounds.Get());
+    scene->Destroy(boss);
+    player->transform().SetPosition({0, 0, -8});
+    Frames(1, 0.02f);
+
+    spin.StartBehaviour();
+    EXPECT_TRUE(tornado->IsPlaying());
+    EXPECT_TRUE(nav->TornadoMode());
+    int strikes = 0;
+    area->OnShoot.AddListener([&] { ++strikes; });
+    std::vector<glm::vec3> targets;
+    const glm::vec3 p = player->transform().Position();
+    for (int i = 0; i < 300; ++i) {
+        const glm::vec3 own = nav->Position();
+        ASSERT_EQ(spin.SpecialAttack(EnemyState::SpecialAttack), EnemyState::SpecialAttack);
+        const glm::vec3 t = spin.TargetPoint();
+        if (targets.empty() || glm::distance(t, targets.back()) > 1e-4f) {
+            targets.push_back(t);
+            // A draw lies within 3 of the character (plus the sample's snap); a swerve, 3 ahead of the boss.
+            const bool drawn = glm::distance(glm::vec2(t.x, t.z), glm::vec2(p.x, p.z)) <= 4.0f;
+            const bool swerve = std::abs(glm::distance(t, own) - 3.0f) < 0.05f;
+            EXPECT_TRUE(drawn || swerve) << "target " << t.x << ", " << t.z << " at frame " << i;
+        }
+        Frames(1, 0.02f);
+    }
+    EXPECT_GE(targets.size(), 3u);  // each arrival draws the next
+    EXPECT_GT(strikes, 0);
+
+    // Ended with a strike on its way: the strike never lands.
+    for (int i = 0; i < 100 && !area->IsStartedAttack(); ++i) {
+        spin.SpecialAttack(EnemyState::SpecialAttack);
+        Frames(1, 0.02f);
+    }
+    ASSERT_TRUE(area->IsStartedAttack());
+    strikes = 0;
+    spin.EndBehaviour();
+    Frames(30, 0.02f);
+    EXPECT_EQ(strikes, 0);
+    EXPECT_FALSE(tornado->IsPlaying());
+    EXPECT_FALSE(nav->TornadoMode());
+
+    // Entered with the character dead: no spin, and the first tick stands down.
+    player->_health->SetIsDead(true);
+    spin.StartBehaviour();
+    EXPECT_FALSE(tornado->IsPlaying());
+    EXPECT_EQ(spin.SpecialAttack(EnemyState::SpecialAttack), EnemyState::Idle);
+}
+
+TEST_F(BossTest, TheTeleportingBossChasesByDistanceReadinessAndHits) {
+    struct Case {
+        float distance;
+        bool teleportReady, mainReloading, hit;
+        EnemyState expected;
+        bool flees;  // a fresh flee point 9 to 11 from the character, on the boss's side
+    };
+    const Case cases[] = {
+        {2.0f, true, false, false, EnemyState::SpecialAttack, false},
+        {2.0f, false, false, false, EnemyState::Attack, false},
+        {5.0f, true, false, false, EnemyState::Attack, false},
+        {5.0f, true, true, false, EnemyState::Chase, true},
+        {8.0f, true, true, false, EnemyState::Chase, false},
+        {12.0f, true, false, false, EnemyState::Chase, false},
+        {12.0f, true, false, true, EnemyState::Chase, true},
+    };
+    const glm::vec3 bossAt{-14, 0, -14};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.distance << (c.teleportReady ? " ready" : " not ready")
+                                        << (c.mainReloading ? " reloading" : " loaded") << (c.hit ? " hit" : ""));
+        spawn->transform().SetPosition(bossAt);
+        player->transform().SetPosition({16, 0, 16});
+        SharedData::BossIndex = 2;
+        auto* boss = spawner->CreateNewBoss(&spawn->transform(), nullptr)->GetComponent<TeleportingBoss>();
+        ASSERT_NE(boss, nullptr);
+        Frames(3, 0.02f);
+        Weapon* main = boss->_weapon.Get();
+        Weapon* teleport = boss->_teleportWeapon.Get();
+        ASSERT_TRUE(main && teleport);
+        if (!c.teleportReady) teleport->ForceReload();
+        if (c.mainReloading) main->ForceReload();
+        TeleportingBossChaseBehaviour chase(boss->_navigation.Get(), player, boss->_health.Get(), main, teleport);
+        engine::GameObject* go = &boss->gameObject();
+        EnemyBossHealth* health = boss->_health.Get();
+        scene->Destroy(boss);
+        Frames(1, 0.02f);
+        const glm::vec3 p = bossAt + glm::vec3(c.distance, 0, 0);
+        player->transform().SetPosition(p);
+        chase.StartBehaviour();
+        if (c.hit) {
+            StandInBullet bullet;
+            health->TakeDamage(1, false, &bullet);
+        }
+        EXPECT_EQ(chase.Chase(EnemyState::Chase), c.expected);
+        if (c.flees) {
+            const glm::vec3 f = chase.FleePoint();
+            const float away = glm::distance(glm::vec2(f.x, f.z), glm::vec2(p.x, p.z));
+            EXPECT_GE(away, 8.5f);
+            EXPECT_LE(away, 11.5f);
+            const glm::vec2 side = glm::normalize(glm::vec2(bossAt.x - p.x, bossAt.z - p.z));
+            const glm::vec2 to = glm::normalize(glm::vec2(f.x - p.x, f.z - p.z));
+            EXPECT_GE(glm::dot(side, to), std::cos(glm::radians(52.0f)));
+        }
+        scene->Destroy(go);
+        Frames(2, 0.02f);
+    }
+}
+
+TEST_F(BossTest, TheBarrageGivesUpOnACharacterOutOfReachButFiresThroughAWall) {
+    struct Case {
+        glm::vec3 boss, character;
+        EnemyState expected;
+        bool rockets;
+    };
+    // 20 away in the open, beyond the launcher's 14; then 8 away behind the dividing wall.
+    for (const Case& c : {Case{{-16, 0, -16}, {4, 0, -16}, EnemyState::Chase, false},
+                          Case{{4, 0, -4}, {4, 0, 4}, EnemyState::SpecialAttack, true}}) {
+        SCOPED_TRACE(c.character.z);
+        spawn->transform().SetPosition(c.boss);
+        player->transform().SetPosition({16, 0, 16});
+        SharedData::BossIndex = 1;
+        auto* boss = spawner->CreateNewBoss(&spawn->transform(), nullptr)->GetComponent<ShooterBoss>();
+        ASSERT_NE(boss, nullptr);
+        Frames(3, 0.02f);
+        Weapon* laser = boss->_weapon.Get();
+        Weapon* launcher = boss->_weaponRocketLaucher.Get();
+        ShooterBossSpecialAttackBehaviour barrage(boss->_navigation.Get(), player, boss->_animationEnemy.Get(), laser,
+                                                  launcher, 0.3f, true);
+        engine::GameObject* go = &boss->gameObject();
+        scene->Destroy(boss);
+        player->transform().SetPosition(c.character);
+        Frames(1, 0.02f);
+        barrage.StartBehaviour();
+        EXPECT_TRUE(launcher->gameObject().ActiveSelf());
+        int rockets = 0;
+        launcher->OnShoot.AddListener([&] { ++rockets; });
+        EnemyState state = EnemyState::SpecialAttack;
+        for (int i = 0; i < 150 && state == EnemyState::SpecialAttack; ++i) {
+            state = barrage.SpecialAttack(EnemyState::SpecialAttack);
+            Frames(1, 0.02f);
+        }
+        EXPECT_EQ(state, c.expected);
+        if (c.rockets) EXPECT_GE(rockets, 2);
+        else EXPECT_EQ(rockets, 0);
+        barrage.EndBehaviour();
+        EXPECT_TRUE(laser->gameObject().ActiveSelf());
+        EXPECT_FALSE(launcher->gameObject().ActiveSelf());
+        scene->Destroy(go);
+        Frames(2, 0.02f);
+    }
+}
+
+TEST_F(BossTest, ABarMadeBehindAnOpenPopupShowsWhenItClosesUnlessItsBossWentFirst) {
+    for (bool bossGoesFirst : {false, true}) {
+        SCOPED_TRACE(bossGoesFirst);
+        engine::GameObject* open = factory->CreatePopup(PopupsName::Victory, {}, true, false);
+        ASSERT_NE(open, nullptr);
+        SharedData::BossIndex = 0;
+        engine::GameObject* boss = spawner->CreateNewBoss(&spawn->transform(), factory);
+        BossHealthBar* bar = spawner->BossHealthBar();
+        ASSERT_NE(bar, nullptr);
+        engine::Handle<engine::GameObject> barObject(&bar->gameObject());
+        EXPECT_FALSE(bar->gameObject().ActiveSelf());  // waiting in the queue
+        bar->StartAnimation();  // the boss shot runs meanwhile
+        if (bossGoesFirst) {
+            scene->Destroy(boss);
+            Frames(2, 0.02f);
+            EXPECT_FALSE(barObject.Get());
+        }
+        open->GetComponent<BossHealthBar>()->DestroyPopup();
+        Frames(130, 0.02f);
+        if (bossGoesFirst) {
+            EXPECT_EQ(Bars(), 0);
+        } else {
+            ASSERT_TRUE(barObject.Get());
+            EXPECT_TRUE(bar->gameObject().ActiveInHierarchy());
+            EXPECT_NEAR(bar->transform().LocalScale().x, 1.0f, 1e-3f);
+            scene->Destroy(boss);
+            Frames(2, 0.02f);
+        }
+    }
 }
 
 }  // namespace
