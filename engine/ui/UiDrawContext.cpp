@@ -175,6 +175,16 @@ void UiDrawContext::Quad(const Rect& rect, const Sprite* sprite, const glm::vec2
     };
     ImU32 col = Pack(color, _alpha);
     if ((col >> 24) == 0) return;
+    if (_flat && (col >> 24) == 0xff && !_projective && !_coversScreen) {
+        // Corners in order: an axis-aligned rectangle shares x and y pairwise.
+        ImVec2 a = s(rect.x, rect.y), b = s(rect.x + rect.width, rect.y), c = s(rect.x + rect.width, rect.y + rect.height),
+               d = s(rect.x, rect.y + rect.height);
+        ImVec2 clipMin = _list.GetClipRectMin(), clipMax = _list.GetClipRectMax();
+        bool aligned = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x;
+        float minX = std::min(a.x, c.x), maxX = std::max(a.x, c.x), minY = std::min(a.y, c.y), maxY = std::max(a.y, c.y);
+        _coversScreen = aligned && minX <= 0.0f && minY <= 0.0f && maxX >= _screenWidth && maxY >= _screenHeight &&
+                        clipMin.x <= 0.0f && clipMin.y <= 0.0f && clipMax.x >= _screenWidth && clipMax.y >= _screenHeight;
+    }
     _list.PrimReserve(6, 4);
     _list.PrimQuadUV(s(rect.x, rect.y), s(rect.x + rect.width, rect.y), s(rect.x + rect.width, rect.y + rect.height),
                      s(rect.x, rect.y + rect.height), AtlasUv(sprite, uv0), AtlasUv(sprite, {uv1.x, uv0.y}),

@@ -59,6 +59,10 @@ public:
     // Size of the laid-out text block without drawing it.
     static glm::vec2 MeasureRuns(float width, const std::vector<TextRun>& runs, const TextLayout& layout);
 
+    // Whether a plain opaque rectangle drawn so far covers the whole screen, unclipped: everything
+    // under it (the 3-D view included) cannot show.
+    bool CoversScreen() const { return _coversScreen; }
+
     ImDrawList& List() { return _list; }
     glm::vec2 ToScreen(const glm::vec2& local) const;  // y-down pixels
 
@@ -75,6 +79,7 @@ private:
     float _scale = 1.0f;
     int _page = -2;
     bool _flat = false;
+    bool _coversScreen = false;
 };
 
 }  // namespace engine::ui

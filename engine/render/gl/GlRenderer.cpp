@@ -509,6 +509,12 @@ void GlRenderer::RenderFrame(Scene& scene) {
     phases.Start();
     RenderTargets(scene);
     phases.Mark(0);
+    // The interface lists first: an opaque screen-wide panel among them hides the 3-D view.
+    UploadSpritePages();
+    ImGui_ImplOpenGL3_NewFrame();
+    _ui.Build(scene, _width, _height);
+    _stats.uiVertices = _ui.VertexCount();
+    phases.Mark(2);
     glViewport(0, 0, _width, _height);
     Camera* cam = Camera::Main(scene);
     Color clear = cam ? cam->backgroundColor : Colors::Black;
@@ -517,7 +523,7 @@ void GlRenderer::RenderFrame(Scene& scene) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cam) {
         _queue.Build(scene, *cam);
-        DrawQueue(_queue);
+        if (!_ui.CoversScreen()) DrawQueue(_queue);
         _stats.meshDraws = int(_queue.opaque.size() + _queue.transparent.size());
         _stats.transparentDraws = int(_queue.transparent.size());
         _stats.billboards = int(_queue.billboards.size());
@@ -526,11 +532,6 @@ void GlRenderer::RenderFrame(Scene& scene) {
         glDisable(GL_CULL_FACE);
     }
     phases.Mark(1);
-    UploadSpritePages();
-    ImGui_ImplOpenGL3_NewFrame();
-    _ui.Build(scene, _width, _height);
-    _stats.uiVertices = _ui.VertexCount();
-    phases.Mark(2);
     if (ImDrawData* d = _ui.DrawData()) {
         phases.CountCover(*d, float(_width) * float(_height));
         ImGui_ImplOpenGL3_RenderDrawData(d);

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawContext.h"
@@ -91,4 +92,40 @@ TEST_F(FlatShadingTest, OnlyAWhiteCentreWithItsRingIsDrawnFlat) {
     image->sprite = atlas.Get("flat-tinted");
     renderer.Build(*scene, 540, 960);
     EXPECT_EQ(Commands(*renderer.DrawData()), "D");
+}
+
+TEST_F(FlatShadingTest, OnlyAnOpaqueUnclippedScreenWidePlainRectangleHidesTheView) {
+    struct Case {
+        const char* name;
+        glm::vec2 size;
+        float alpha;
+        bool sprite;
+        bool masked;
+        bool covers;
+    } cases[] = {
+        {"opaque, screen-wide", {540, 960}, 1.0f, false, false, true},
+        {"larger than the screen", {600, 1000}, 1.0f, false, false, true},
+        {"see-through", {540, 960}, 0.99f, false, false, false},
+        {"a pixel short", {540, 959}, 1.0f, false, false, false},
+        {"a sprite, not plain", {540, 960}, 1.0f, true, false, false},
+        {"inside a mask", {540, 960}, 1.0f, false, true, false},
+    };
+    SpriteRef dot = SpriteAtlas::Shared().Add("cover-dot", 4, 4, std::vector<uint8_t>(64, 255));
+    canvas->gameObject().SetActive(false);
+    for (const Case& c : cases) {
+        // A canvas of its own for each case; the one before goes away.
+        Canvas* own = MakeCanvas(c.name, 1);
+        engine::GameObject* parent = &own->gameObject();
+        if (c.masked) {
+            parent = MakeImage("View", parent, {0, 0}, {200, 200});
+            parent->AddComponent<RectMask2D>();
+        }
+        auto* image = MakeImage("Cover", parent, {0, 0}, c.size)->GetComponent<Image>();
+        image->color.a = c.alpha;
+        if (c.sprite) image->sprite = dot;
+        UiRenderer renderer;
+        renderer.Build(*scene, 540, 960);
+        EXPECT_EQ(renderer.CoversScreen(), c.covers) << c.name;
+        own->gameObject().SetActive(false);
+    }
 }
