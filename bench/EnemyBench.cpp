@@ -220,6 +220,30 @@ void BM_DamageTextSpawn(benchmark::State& state) {
 }
 BENCHMARK(BM_DamageTextSpawn)->Unit(benchmark::kMicrosecond);
 
+// One frame with 20 damage texts showing (each lives 0.55 s; the set is renewed before any ends).
+// The frame is the whole step of the bench level, so BM_BenchLevelFrame is its floor.
+void BM_TwentyLiveDamageTextsFrame(benchmark::State& state) {
+    World w;
+    w.Frames(1);
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 30 == 0) {
+            state.PauseTiming();
+            for (int i = 0; i < 20; ++i) BattleTextDisplayer::DisplayDamageTextInWorld({float(i % 5), 0, float(i / 5)}, 28, i == 0);
+            state.ResumeTiming();
+        }
+        w.scene->Step(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_TwentyLiveDamageTextsFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BenchLevelFrame(benchmark::State& state) {
+    World w;
+    w.Frames(1);
+    for (auto _ : state) w.scene->Step(1.0f / 60.0f);
+}
+BENCHMARK(BM_BenchLevelFrame)->Unit(benchmark::kMicrosecond);
+
 void BM_MakeAndWakeTwelveEnemies(benchmark::State& state) {
     World w;
     for (auto _ : state) {

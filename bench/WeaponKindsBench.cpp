@@ -189,3 +189,55 @@ void BM_TenGrenadesInFlightOneFrame(benchmark::State& state) {
 BENCHMARK(BM_TenGrenadesInFlightOneFrame);
 
 }  // namespace
+
+namespace {
+
+// One 0.02 s frame (one fixed step) of a busy sub-area: 50 straight bullets, 6 grenades and 2 rockets
+// in flight, 32 casings lying on the floor.
+void BM_StepWithProjectilesAndCasings(benchmark::State& state) {
+    Arena a;
+    GameObject* floor = a.scene->CreateGameObject("Floor");
+    floor->SetLayer(PhysicsLayers::NameToLayer("Obstacle"));
+    floor->transform().SetPosition({0.0f, -0.5f, 0.0f});
+    floor->AddComponent<BoxCollider>()->SetSize({80.0f, 1.0f, 80.0f});
+    GameObject* muzzle = a.scene->CreateGameObject("Muzzle");
+    muzzle->transform().SetPosition({0.0f, 1.0f, -30.0f});
+    WeaponData::RarityCharacteristics c;
+    c.range = 60.0f;
+    c.bulletSpeed = 0.5f;  // slow enough to stay in the air for the whole run
+    c.bulletMaxDistance = 120.0f;
+    GameObject* pools = a.scene->CreateGameObject("Pools");
+    auto* straight = pools->AddComponent<BulletFactory>();
+    straight->_bulletPrefab = "Bullet/Player";
+    straight->Init(&a.bullets->transform(), 50, ItemType::Pistol);
+    for (int i = 0; i < 50; ++i)
+        dynamic_cast<Bullet*>(straight->GetBullet())
+            ->Activate(&muzzle->transform(), {float(i) - 25.0f, 1.0f, 30.0f}, 10, c, false);
+    GameObject* lobbed = a.scene->CreateGameObject("Lobbed");
+    auto* grenades = lobbed->AddComponent<BulletFactory>();
+    grenades->_bulletPrefab = "Bullet/GrenadePlayer";
+    grenades->Init(&a.bullets->transform(), 6, ItemType::Grenade);
+    for (int i = 0; i < 6; ++i)
+        dynamic_cast<BulletGrenade*>(grenades->GetBullet())
+            ->Activate(&muzzle->transform(), {float(i) * 2.0f, 1.0f, 0.0f}, 10, c, 2.5f, 1.0e6f, engine::AnimationCurve());
+    GameObject* rockets = a.scene->CreateGameObject("Rockets");
+    auto* rocketPool = rockets->AddComponent<BulletFactory>();
+    rocketPool->_bulletPrefab = "Bullet/RocketEnemy";
+    rocketPool->Init(&a.bullets->transform(), 2, ItemType::Head);
+    for (int i = 0; i < 2; ++i)
+        dynamic_cast<BulletGrenade*>(rocketPool->GetBullet())
+            ->Activate(&muzzle->transform(), {float(i) * 3.0f, 1.0f, 5.0f}, 10, c, 2.0f, 1.0e6f, engine::AnimationCurve());
+    GameObject* guns = a.scene->CreateGameObject("Guns");
+    auto* ring = guns->AddComponent<ShellFactory>();
+    ring->_shellPrefab = "Shell/Casing";
+    ring->_initialShellCount = 32;
+    ring->Init(&a.bullets->transform());
+    for (int i = 0; i < 32; ++i)
+        ring->GetShell()->Activate({float(i % 8) - 4.0f, 1.0f, float(i / 8) - 20.0f}, {0.0f, 1.0f, 10.0f}, 3.0f,
+                                   Sound::PistolSurface, false);
+    for (int i = 0; i < 250; ++i) a.scene->Step(0.02f);  // the casings settle
+    for (auto _ : state) a.scene->Step(0.02f);
+}
+BENCHMARK(BM_StepWithProjectilesAndCasings);
+
+}  // namespace

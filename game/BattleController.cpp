@@ -16,12 +16,12 @@
 #include "Rewards/RewardedAdViewer.h"
 #include "Training/Training.h"
 #include "UI/UIFactory.h"
-#include "engine/core/DeviceClock.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Injector.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 
 void BattleController::InjectDependencies(engine::Injector& injector) { injector.Call(this, &BattleController::Construct); }
 
@@ -176,7 +176,7 @@ void BattleController::OnVictory() {
 }
 
 void BattleController::CustomEventLevelStart() {
-    _startTime = engine::DeviceClock::Now();
+    _startTime = engine::Time::UnscaledTime();
     BattleLevelManager* levels = _levelManager.Get();
     _levelName = levels ? BattleLevelUI::AreaName(levels->CurrentWorld(), levels->CurrentAreaIndex()) : "";
     CorvaltAnalytics::AnalyticsManager::CustomEvent(
@@ -185,7 +185,7 @@ void BattleController::CustomEventLevelStart() {
 
 void BattleController::CustomEventLevelFinish(const std::string& result) {
     BattleLevelManager* levels = _levelManager.Get();
-    double seconds = engine::DeviceClock::Now().SecondsSince(_startTime);
+    double seconds = engine::Time::UnscaledTime() - _startTime;
     if (seconds < 0.0) seconds = 0.0;
     // The win has already advanced the indices: the name is the one the area's start carried.
     CorvaltAnalytics::AnalyticsManager::CustomEvent("level_finish",

@@ -63,7 +63,8 @@ private:
     // After one loss of this life is handled, later ones are ignored until the next start.
     bool TakeEnding(const char* what);
 
-    engine::DateTime _startTime;
+    // Unscaled game time of the last start: the reported play time repeats with a seed headless.
+    double _startTime = 0.0;
     engine::Handle<PlayerController> _playerController;
     Inventory* _inventory = nullptr;
     IPlayerControls* _iPlayerControls = nullptr;

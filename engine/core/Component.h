@@ -84,6 +84,7 @@ private:
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
+    bool _startQueued = false;  // waits in the scene's start list (entries leave it only once started)
     bool _enableDelivered = false;  // OnEnable delivered without a matching OnDisable yet
     bool _inUpdateList = false;
 };

@@ -117,7 +117,7 @@ void Scene::OnComponentEnabledChanged(Component& c) {
     if (c._enabled && !c._enableDelivered) {
         c._enableDelivered = true;
         Guard(&c, "OnEnable", [&] { c.OnEnable(); });
-        if (!c._started) _pendingStart.emplace_back(&c);
+        QueueStart(c);
     } else if (!c._enabled && c._enableDelivered) {
         c._enableDelivered = false;
         Guard(&c, "OnDisable", [&] { c.OnDisable(); });
@@ -208,7 +208,7 @@ void Scene::ActivateComponent(Component& c) {
     if (c._enabled && !c._enableDelivered) {
         c._enableDelivered = true;
         Guard(&c, "OnEnable", [&] { c.OnEnable(); });
-        if (!c._started) _pendingStart.emplace_back(&c);
+        QueueStart(c);
     }
 }
 
@@ -358,6 +358,14 @@ void Scene::RunHooks(FramePhase phase) {
         for (Hook& h : added)
             if (!h.removed) InsertHook(std::move(h));
     }
+}
+
+void Scene::QueueStart(Component& c) {
+    // Once per component: a pooled effect shown and hidden again before any frame would
+    // otherwise add an entry at every showing.
+    if (c._started || c._startQueued) return;
+    c._startQueued = true;
+    _pendingStart.emplace_back(&c);
 }
 
 void Scene::RunStarts() {

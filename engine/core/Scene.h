@@ -107,6 +107,8 @@ public:
     size_t RunningRoutineCount() const;
 
     size_t ObjectCount() const { return _all.size(); }
+    // Components enabled but not yet started (they start at the next frame they are active).
+    size_t PendingStartCount() const { return _pendingStart.size(); }
 
     // Engine internals used by GameObject / Transform / Component.
     void OnComponentAdded(Component& component);
@@ -146,6 +148,7 @@ private:
     void DestroyComponentNow(Component& c);
     void RunHooks(FramePhase phase);
     void InsertHook(Hook h);
+    void QueueStart(Component& component);
     void RunStarts();
     void RunRoutines();
     bool StepRoutine(RoutineEntry& e);

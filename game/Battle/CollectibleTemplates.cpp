@@ -2,6 +2,7 @@
 
 #include "Battle/BattleTextDisplayer.h"
 #include "Battle/CollectibleObject.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -182,13 +183,12 @@ void CollectibleTemplates::Register() {
 Prefabs CollectibleTemplates::LoadPickups(const std::filesystem::path& dataDir) {
     std::vector<std::string> builtIn = {Money, Keys, LootboxLvlUp};
     std::filesystem::path path = dataDir / "pickups.json";
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path);
-    nlohmann::json doc = in.is_open() ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    std::string error;
+    const nlohmann::json doc = engine::JsonReader::ReadFile(path, error).value_or(nlohmann::json());
     auto list = doc.is_object() ? doc.find("pickups") : doc.end();
-    if (!in || doc.is_discarded() || !doc.is_object() || list == doc.end() || !list->is_array()) {
-        engine::Log::Error("CollectibleTemplates: {0} has no \"pickups\" list; the built-in pickups are used.", path.string());
+    if (!doc.is_object() || list == doc.end() || !list->is_array()) {
+        engine::Log::Error("CollectibleTemplates: {0} The built-in pickups are used.",
+                           error.empty() ? path.string() + " has no \"pickups\" list." : error);
         return Prefabs(builtIn);
     }
     std::vector<std::string> names;

@@ -10,6 +10,7 @@
 #include "UI/EndPanelTemplates.h"
 #include "UI/Screens.h"
 #include "UI/UIBuilder.h"
+#include "engine/core/JsonReader.h"
 #include "engine/anim/RigProfile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -29,11 +30,8 @@ namespace ui = engine::ui;
 namespace {
 
 nlohmann::json ReadJson(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return nlohmann::json();
-    std::ifstream in(path);
-    nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-    return doc.is_discarded() ? nlohmann::json() : doc;
+    std::optional<nlohmann::json> doc = engine::JsonReader::ReadFile(path);
+    return doc ? std::move(*doc) : nlohmann::json();
 }
 
 template <class T>

@@ -16,6 +16,7 @@
 #include "Battle/ElevatorStart.h"
 #include "Battle/OutOfBoundsProtector.h"
 #include "ScriptableObject/AreaData.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMeshObstacle.h"
@@ -287,17 +288,9 @@ std::shared_ptr<LevelLayout> BuiltInLayout() {
 }
 
 bool ReadJson(const std::filesystem::path& path, json& out, std::string& reason) {
-    std::ifstream in(path);
-    if (!in) {
-        reason = "the file cannot be opened";
-        return false;
-    }
-    try {
-        out = json::parse(in);
-    } catch (const json::exception& e) {
-        reason = e.what();
-        return false;
-    }
+    std::optional<json> read = engine::JsonReader::ReadFile(path, reason);
+    if (!read) return false;
+    out = std::move(*read);
     if (!out.is_object()) {
         reason = "it is not a JSON object";
         return false;

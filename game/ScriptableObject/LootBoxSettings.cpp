@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -66,12 +67,14 @@ struct Reader {
 
 LootBoxSettings LootBoxSettings::Load(const std::filesystem::path& path) {
     LootBoxSettings s;
-    std::ifstream in(path);
-    json root = in ? json::parse(in, nullptr, false) : json();
-    if (root.is_discarded() || !root.is_object()) {
-        engine::Log::Error("LootBoxSettings: {0} cannot be read; the loot box uses its built-in look.", path.string());
+    std::string error;
+    const std::optional<json> read = engine::JsonReader::ReadFile(path, error);
+    if (!read || !read->is_object()) {
+        engine::Log::Error("LootBoxSettings: {0} The loot box uses its built-in look.",
+                           read ? path.string() + " is not a JSON object." : error);
         return s;
     }
+    const json& root = *read;
     Reader r{path.string()};
     r.Vec3(root, "position", s.position, "");
     r.Number(root, "layer", s.layer, "");

@@ -18,12 +18,13 @@ std::string NameGenerator::GetRandomName() const {
 
 NameGenerator NameGenerator::Load(const std::filesystem::path& path) {
     NameGenerator result;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        engine::Log::Error("NameGenerator: {0} is missing; bosses have no names.", path.string());
+    std::string error;
+    std::optional<nlohmann::json> read = engine::JsonReader::ReadFile(path, error);
+    if (!read) {
+        engine::Log::Error("NameGenerator: {0} Bosses have no names.", error);
         return result;
     }
-    nlohmann::json doc = engine::JsonReader::ReadFile(path).value_or(nlohmann::json());
+    const nlohmann::json& doc = *read;
     if (!doc.is_object() || !doc.contains("names") || !doc["names"].is_array()) {
         engine::Log::Error("NameGenerator: {0} has no list \"names\"; bosses have no names.", path.string());
         return result;

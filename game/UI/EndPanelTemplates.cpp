@@ -5,6 +5,7 @@
 #include "UI/GameOverPanel.h"
 #include "UI/UIBuilder.h"
 #include "UI/VictoryPanel.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -28,19 +29,14 @@ Transform* T(GameObject* g) { return &g->transform(); }
 
 std::shared_ptr<nlohmann::json> ReadStyles(const std::filesystem::path& dataDir) {
     auto styles = std::make_shared<nlohmann::json>(nlohmann::json::object());
-    std::error_code ec;
     if (dataDir.empty()) return styles;
-    if (!std::filesystem::is_regular_file(dataDir / "screens.json", ec)) {
-        engine::Log::Error("EndPanelTemplates: {0} is not a file; the built-in layout is used.", (dataDir / "screens.json").string());
-        return styles;
-    }
-    std::ifstream in(dataDir / "screens.json");
-    nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-    if (doc.is_object())
-        *styles = doc;
+    std::string error;
+    std::optional<nlohmann::json> doc = engine::JsonReader::ReadFile(dataDir / "screens.json", error);
+    if (doc && doc->is_object())
+        *styles = std::move(*doc);
     else
-        engine::Log::Error("EndPanelTemplates: {0} cannot be read; the built-in layout is used.",
-                           (dataDir / "screens.json").string());
+        engine::Log::Error("EndPanelTemplates: {0} The built-in layout is used.",
+                           doc ? (dataDir / "screens.json").string() + " is not a JSON object." : error);
     return styles;
 }
 

@@ -9,6 +9,7 @@
 #include "UI/RateUs.h"
 #include "UI/RateUsPanel.h"
 #include "UI/UIBuilder.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Observable.h"
 #include "engine/render/Material.h"
@@ -31,21 +32,13 @@ Transform* T(GameObject* o) { return &o->transform(); }
 Transform* T(engine::Component* c) { return &c->gameObject().transform(); }
 
 json ReadObject(const std::filesystem::path& path) {
-    std::error_code ec;
-    json data;
-    if (std::filesystem::is_regular_file(path, ec)) {
-        std::ifstream in(path);
-        try {
-            data = in ? json::parse(in, nullptr, false) : json();
-        } catch (const std::exception&) {
-            data = json();
-        }
-    }
-    if (data.is_discarded() || !data.is_object()) {
-        engine::Log::Error("PeripheryScreens: cannot read {0}; its defaults apply.", path.string());
+    std::string error;
+    std::optional<json> data = engine::JsonReader::ReadFile(path, error);
+    if (!data || !data->is_object()) {
+        engine::Log::Error("PeripheryScreens: {0} Its defaults apply.", data ? path.string() + " is not a JSON object." : error);
         return json::object();
     }
-    return data;
+    return std::move(*data);
 }
 
 GameObject* BuildRateUsPopup(Scene& scene, Transform* parent) {

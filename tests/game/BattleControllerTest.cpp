@@ -196,16 +196,17 @@ TEST_F(BattleControllerTest, EndingsWaitForTheOffersAndASecondEndingIsIgnored) {
     EXPECT_EQ(Popup("GameOverPopup"), nullptr);
 }
 
-TEST_F(BattleControllerTest, TheFinishTimeCountsFromTheLastStartNotFromAnExtension) {
+TEST_F(BattleControllerTest, TheFinishTimeIsPlayTimeFromTheLastStartNotFromAnExtension) {
     BootInLobby();
     EnterBattle();
-    DeviceClock::Advance(12.34);
+    DeviceClock::Advance(1000.0);  // the device clock jumps: play time does not
+    Frames(612, Step);             // 12.3 s with the 3 frames of the entry
     GlobalEventManager::PlayerKilled();
     controller->Revive();  // a new start
-    DeviceClock::Advance(4.0);
+    Frames(200, Step);
     GlobalEventManager::AreaTimerTimedOut();
     controller->ExtendTimer(30.0f);
-    DeviceClock::Advance(2.5);
+    Frames(125, Step);
     GlobalEventManager::AreaTimerTimedOut();
     auto finishes = Events("level_finish");
     ASSERT_EQ(finishes.size(), 3u);

@@ -40,9 +40,11 @@ save_dir() { local d="$work/save-$1"; rm -rf "$d"; mkdir -p "$d"; echo "$d"; }
 
 headless=(--headless --frames 20 --seed 1)
 
-for f in audio.json screens.json inventory.json icons.json weapons.json; do
-    d=$(data_with "dir-$f" "rm $f && mkdir $f")
-    run "folder-$f" "0" "$f is a folder" -- "${headless[@]}" --data-dir "$d" --save-dir "$(save_dir "dir-$f")"
+# Every data file a folder in turn: reported by name, the game still starts.
+for f in $(cd "$data" && ls *.json anim/*.json levels/worlds.json levels/layouts/*.json); do
+    n="${f//\//-}"
+    d=$(data_with "dir-$n" "rm $f && mkdir $f")
+    run "folder-$n" "0" "$f is a folder" -- "${headless[@]}" --data-dir "$d" --save-dir "$(save_dir "dir-$n")"
 done
 d=$(data_with sound-number "sed -i 's/\"sound\": \"PistolSurface\"/\"sound\": 7/' audio.json")
 run mistyped-audio "0" '"sounds[0].sound" must be' -- "${headless[@]}" --data-dir "$d" --save-dir "$(save_dir a)"

@@ -1,5 +1,6 @@
 #include "Battle/Enemy/EnemyData.h"
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -114,15 +115,13 @@ EnemyData EnemyData::FromJson(const std::string& id, const nlohmann::json& e, co
 
 bool EnemyDataTable::Load(const std::string& path) {
     Reset();
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path);
-    nlohmann::json doc = in.is_open() ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-    if (!in || doc.is_discarded() || !doc.is_object()) {
-        engine::Log::Error("EnemyDataTable: {0} is missing or unreadable; every enemy is a default Normal.", path);
+    std::string error;
+    const std::optional<nlohmann::json> doc = engine::JsonReader::ReadFile(path, error);
+    if (!doc || !doc->is_object()) {
+        engine::Log::Error("EnemyDataTable: {0} Every enemy is a default Normal.", doc ? path + " is not a JSON object." : error);
         return false;
     }
-    LoadJson(doc, path);
+    LoadJson(*doc, path);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "Battle/Weapons/Shell.h"
 #include "ObjectPooler.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
@@ -85,13 +86,14 @@ void WeaponEffectTemplates::Register() {
 ObjectPooler* WeaponEffectTemplates::CreatePooler(Scene& scene, Transform* parent, const std::filesystem::path& poolsFile) {
     Register();  // the pools fill from these templates when the pooler wakes
     auto* pooler = scene.CreateGameObject("ObjectPooler", parent)->AddComponent<ObjectPooler>();
-    std::ifstream in(poolsFile);
-    if (!in) {
-        engine::Log::Error("WeaponEffectTemplates: {0} is missing; the effect pools are empty.", poolsFile.string());
+    std::string error;
+    const std::optional<nlohmann::json> read = engine::JsonReader::ReadFile(poolsFile, error);
+    if (!read) {
+        engine::Log::Error("WeaponEffectTemplates: {0} The effect pools are empty.", error);
         return pooler;
     }
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("pools") || !doc["pools"].is_array()) {
+    const nlohmann::json& doc = *read;
+    if (!doc.is_object() || !doc.contains("pools") || !doc["pools"].is_array()) {
         engine::Log::Error("WeaponEffectTemplates: {0} has no list of \"pools\"; the effect pools are empty.", poolsFile.string());
         return pooler;
     }

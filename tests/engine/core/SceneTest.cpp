@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/Injector.h"
@@ -152,6 +153,23 @@ TEST_F(SceneTest, ComponentAddedToAnActiveObjectWakesAtOnceAndDisablingSkipsUpda
     r->SetEnabled(true);
     Frames(1);
     EXPECT_EQ(calls.back(), "r:Update");
+}
+
+TEST_F(SceneTest, AComponentShownAndHiddenBeforeAnyFrameWaitsOnceToStart) {
+    // A pooled effect can be shown and hidden many times between two frames.
+    GameObject* go = scene->CreateGameObject("Effect");
+    go->AddComponent<Recorder>("e");
+    go->SetActive(false);
+    for (int i = 0; i < 100; ++i) {
+        go->SetActive(true);
+        go->SetActive(false);
+    }
+    Frames(1);
+    EXPECT_EQ(scene->PendingStartCount(), 1u);
+    go->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "e:Start"), 1);
+    EXPECT_EQ(scene->PendingStartCount(), 0u);
 }
 
 namespace {

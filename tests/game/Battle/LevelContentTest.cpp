@@ -5,8 +5,16 @@
 #include <set>
 
 #include "Battle/Area.h"
+#include "Battle/CollectibleTemplates.h"
 #include "Battle/Elevator.h"
+#include "Battle/Enemy/EnemyData.h"
+#include "Battle/Enemy/EnemyShooter.h"
+#include "Battle/Enemy/EnemyTemplates.h"
+#include "Battle/Enemy/PatrolEnemy.h"
+#include "Battle/Weapons/Weapon.h"
+#include "Battle/Weapons/WeaponTemplates.h"
 #include "ScriptableObject/AreaData.h"
+#include "engine/anim/RigProfile.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Physics.h"
@@ -170,4 +178,56 @@ TEST_F(LevelContentTest, BrokenLayoutsAndUnknownIdsGiveTheFallbackInTheirPlace) 
     ASSERT_EQ(go->GetComponent<Area>()->Placements().size(), 2u);
     EXPECT_EQ(go->GetComponent<Area>()->Placements()[1].position, a.layout->spots[3]);
     LevelContent::Load(GAME_DATA_DIR);  // later tests see the shipped templates
+}
+
+TEST_F(LevelContentTest, EveryPlacedEnemyHoldsItsOwnWeaponAndPatrolsOnTheMesh) {
+    // The real enemy and weapon templates: a placement whose weapon did not resolve would fall back
+    // to the pistol with an error, and a route off the mesh would leave its enemy walking in place.
+    if (!RigProfile::Find("enemy")) RigProfile::LoadAll(std::string(GAME_DATA_DIR) + "/rig.json");
+    ASSERT_TRUE(EnemyDataTable::Load(std::string(GAME_DATA_DIR) + "/enemies.json"));
+    WeaponTemplates::Register(GAME_DATA_DIR);
+    CollectibleTemplates::Register();
+    EnemyTemplates::RegisterTypes(nullptr);
+    Log::ClearCaptured();
+    int enemies = 0;
+    for (auto& [id, subArea] : content.subAreas) {
+        SCOPED_TRACE(id);
+        GameObject* go = scene->Instantiate("SubArea/" + id);
+        ASSERT_NE(go, nullptr);
+        Frames(1);
+        GameObject* navObject = scene->CreateGameObject("Nav");
+        auto* surface = navObject->AddComponent<NavMeshSurface>();
+        surface->layerMask = 1u << 12;
+        ASSERT_TRUE(surface->BuildNavMesh());
+        const Area* area = go->GetComponent<Area>();
+        ASSERT_EQ(area->Placements().size(), subArea.enemies.size());
+        for (const EnemyPlacement& placement : area->Placements()) {
+            SCOPED_TRACE(placement.kind);
+            GameObject* enemy = placement.enemy.Get();
+            ASSERT_NE(enemy, nullptr);
+            auto* shooter = enemy->GetComponent<EnemyShooter>();
+            ASSERT_NE(shooter, nullptr);
+            Weapon* weapon = shooter->_weapon.Get();
+            ASSERT_NE(weapon, nullptr);
+            const std::string& wanted = EnemyDataTable::Get(placement.kind).weapon;
+            EXPECT_EQ("Weapon/" + weapon->gameObject().Name(), wanted);
+            auto* patrol = enemy->GetComponent<PatrolEnemy>();
+            ASSERT_NE(patrol, nullptr);
+            ASSERT_FALSE(patrol->patrolPoints.empty());
+            for (const PatrolPoint& point : patrol->patrolPoints) {
+                NavMeshHit hit;
+                ASSERT_TRUE(NavMesh::SamplePosition(point.position, hit, 0.3f)) << point.position.x << ", " << point.position.z;
+                EXPECT_LT(glm::length(glm::vec2(hit.position.x - point.position.x, hit.position.z - point.position.z)), 0.05f)
+                    << point.position.x << ", " << point.position.z;
+            }
+            ++enemies;
+        }
+        scene->Destroy(go);
+        scene->Destroy(navObject);
+        Frames(1);
+    }
+    EXPECT_GT(enemies, 0);
+    EXPECT_FALSE(Log::Contains(LogLevel::Error, "unknown weapon"));
+    EXPECT_FALSE(Log::Contains(LogLevel::Error, "unknown rig"));
+    EnemyDataTable::Reset();
 }

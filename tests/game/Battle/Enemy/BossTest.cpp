@@ -631,4 +631,25 @@ TEST_F(BossTest, ABarMadeBehindAnOpenPopupShowsWhenItClosesUnlessItsBossWentFirs
     }
 }
 
+TEST_F(BossTest, ATornadoWithNoMeshAroundTheCharacterHoldsItsGroundAndDrawsAgain) {
+    spawn->transform().SetPosition({0, 0, -14});
+    SharedData::BossIndex = 0;
+    auto* boss = spawner->CreateNewBoss(&spawn->transform(), nullptr)->GetComponent<MeleeBoss>();
+    ASSERT_NE(boss, nullptr);
+    Frames(3, 0.02f);
+    auto* nav = static_cast<EnemyNavigationMeleeBoss*>(boss->_navigation.Get());
+    MeleeBossSpecialAttackBehaviour spin(nav, player, boss->_weaponAoE.Get(), boss->_tornadoParticle.Get(),
+                                         boss->_spinSounds.Get());
+    scene->Destroy(boss);
+    player->transform().SetPosition({0, 60, -8});  // high above the level: no mesh point within 3
+    Frames(1, 0.02f);
+    spin.StartBehaviour();
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_EQ(spin.SpecialAttack(EnemyState::SpecialAttack), EnemyState::SpecialAttack);
+        EXPECT_LT(glm::distance(spin.TargetPoint(), nav->Position()), 0.05f);  // its own spot
+        Frames(1, 0.02f);
+    }
+    spin.EndBehaviour();
+}
+
 }  // namespace
