@@ -24,7 +24,9 @@
 
 #include "AllocationCount.h"
 #include "Battle/BattleLevelManager.h"
+#include "Battle/Bullets/Bullet.h"
 #include "Battle/Player/PlayerController.h"
+#include "Battle/Weapons/Weapon.h"
 #include "GameHost.h"
 #include "GameScene.h"
 #include "engine/core/GameObject.h"
@@ -200,11 +202,9 @@ struct Game {
     }
 
     int BulletsInFlight() {
-        engine::Transform* parent = BattleLevelManager::BulletsParent();
-        if (!parent) return 0;
         int n = 0;
-        for (engine::Transform* t : parent->Children())
-            if (t->gameObject().ActiveInHierarchy()) ++n;
+        for (Bullet* b : Scene().FindObjectsOfType<Bullet>())
+            if (b->InFlight()) ++n;
         return n;
     }
 
@@ -233,6 +233,30 @@ struct Game {
     }
 };
 
+// Beyond the fight itself, rifles along the side walls fire across the arena on every physics
+// step their fire rate allows, so that the air holds the bullets of a crowded fight.
+struct CrossFire : engine::Component {
+    Weapon* weapon = nullptr;
+    glm::vec3 target{0.0f};
+    void FixedUpdate() override {
+        if (weapon) weapon->Shooting(target);
+    }
+};
+
+void AddCrossFire(engine::Scene& scene, int count) {
+    for (int i = 0; i < count; ++i) {
+        float side = i % 2 ? 11.0f : -11.0f;
+        float z = 2.0f + 4.0f * float((i / 2) % 8);
+        engine::GameObject* gun = scene.Instantiate("Weapon/Rifle1");
+        if (!gun) return;
+        gun->transform().SetPosition({side, 2.6f, z});
+        auto* fire = gun->AddComponent<CrossFire>();
+        fire->weapon = gun->GetComponent<Weapon>();
+        fire->target = {-side, 2.6f, z + 3.0f};  // over the heads, into the far wall
+        fire->weapon->InitForEnemy(BattleLevelManager::BulletsParent(), nullptr, Rarity::White, 1);
+    }
+}
+
 // Plays until the 600 timed frames of the heaviest sub-area are done; the figures go to counters.
 void HeaviestSubArea(benchmark::State& state, bool windowed) {
     for (auto _ : state) {
@@ -242,6 +266,7 @@ void HeaviestSubArea(benchmark::State& state, bool windowed) {
             state.SkipWithError("the heavy arena did not start");
             return;
         }
+        AddCrossFire(game.Scene(), int(state.range(0)));
         // Let the boss entrance play and the enemies wake and close in.
         for (int i = 0; i < 180; ++i) game.Frame();
         std::vector<double> ms;
@@ -263,11 +288,12 @@ void HeaviestSubArea(benchmark::State& state, bool windowed) {
     }
 }
 
-void BM_HeaviestSubAreaWindowedFrame(benchmark::State& state) { HeaviestSubArea(state, true); }
-BENCHMARK(BM_HeaviestSubAreaWindowedFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
-
+// Headless first: its resident memory is read before a window has loaded the GL driver.
 void BM_HeaviestSubAreaHeadlessFrame(benchmark::State& state) { HeaviestSubArea(state, false); }
-BENCHMARK(BM_HeaviestSubAreaHeadlessFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HeaviestSubAreaHeadlessFrame)->Arg(28)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_HeaviestSubAreaWindowedFrame(benchmark::State& state) { HeaviestSubArea(state, true); }
+BENCHMARK(BM_HeaviestSubAreaWindowedFrame)->Arg(28)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Pressing battle in the lobby until the character plays in the heavy arena: the frames that
 // instantiate the sub-area and bake its navigation mesh; the slowest one is the build.

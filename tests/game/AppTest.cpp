@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <sstream>
 
 #include "AppOptions.h"
@@ -227,6 +228,28 @@ TEST_F(AutomationTest, JoystickHoldsTheStickForTheFramesAskedAndReleasesIt) {
     EXPECT_LE(held, 13);
     EXPECT_EQ(stick->Horizontal(), 0.0f);  // released once the command answered
     EXPECT_EQ(answers[0]["frames"].get<int>(), driver.FramesRun());
+
+    // Switched off (as during an elevator ride), the tree says so and the stick takes no hold.
+    stick->SetEnabled(false);
+    out.str("");
+    driver.Execute("tree");
+    std::function<const nlohmann::json*(const nlohmann::json&, const std::string&)> find =
+        [&](const nlohmann::json& nodes, const std::string& path) -> const nlohmann::json* {
+        for (const auto& n : nodes) {
+            std::string p = path.empty() ? n["name"].get<std::string>() : path + "/" + n["name"].get<std::string>();
+            if (p == "Game/BattleCanvas/Controls/Joystick") return &n;
+            if (const nlohmann::json* f = find(n["children"], p)) return f;
+        }
+        return nullptr;
+    };
+    nlohmann::json tree = nlohmann::json::parse(out.str());
+    const nlohmann::json* node = find(tree, "");
+    ASSERT_TRUE(node);
+    ASSERT_TRUE(node->contains("disabled"));
+    EXPECT_EQ((*node)["disabled"], nlohmann::json::array({"engine::ui::Joystick"}));
+    out.str("");
+    driver.Execute("joystick 1 0 5");
+    EXPECT_TRUE(nlohmann::json::parse(out.str()).contains("error"));
 }
 
 TEST_F(AutomationTest, InspectDescribesTheComponentsAndHitDealsDamageOnce) {

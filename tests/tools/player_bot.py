@@ -26,6 +26,8 @@ STUCK_SECONDS = 30
 BATTLE_SECONDS = 240
 # Keys pile up (offline keys, the shop); a visit opens this many chests and keeps the rest.
 CHESTS_PER_VISIT = 10
+# How near a boss may come before the character backs away.
+BOSS_DISTANCE = 3.0
 
 
 # Commands that only look; a replay leaves them out.
@@ -152,6 +154,11 @@ class Bot:
         self.paid = {}
         self.loaded = None
         self.rss_start = 0
+        self.boss_seen = False
+        self.countdown = False
+        self.revives = 0
+        self.upgrades = 0
+        self.offers = {}
         self.bosses = 0
         self.on_started = lambda: None
         self.claimed = {}
@@ -171,9 +178,17 @@ class Bot:
 
     def in_battle(self):
         """The character and the current sub-area's exit elevator, while the joystick is up."""
-        character = exit_ = None
-        joystick = False
+        character = exit_ = boss = None
+        joystick = bar = False
+        self.countdown = False
         for path, node in active_nodes(self.g.send("tree")):
+            if path.startswith("Game/Battle") and "EnemyBossHealth" in node["components"]:
+                self.boss_seen = True
+                boss = path
+            if "BossHealthBar" in node["components"]:
+                bar = True
+            if path == "Game/BattleCanvas/Header/Timer":
+                self.countdown = True
             if path == "Game/BattleCanvas/Controls/Joystick":
                 joystick = "engine::ui::Joystick" not in node.get("disabled", [])
             if path == "Game/Battle/Character" and "PlayerController" in node["components"]:
@@ -181,6 +196,8 @@ class Bot:
             if path.startswith("Game/Battle/Level/") and path.endswith("/ElevatorExit") \
                     and "Elevator" in node["components"]:
                 exit_ = path
+        # The boss while its health bar shows.
+        self.boss = boss if bar else None
         return (character, exit_) if character and exit_ and joystick else None
 
     def end_popup(self):
@@ -194,7 +211,7 @@ class Bot:
 
     def balances(self):
         """The saved balances; None for one not saved yet (a fresh install's bank defaults)."""
-        return {k: self.g.send(f"save {k}").get("value") for k in ("money", "keys")}
+        return {k: self.g.send(f"save {k}").get("value") for k in ("money", "keys", "premium")}
 
     def claim(self, button):
         """Press the end panel's button; the bank must pay what the panel shows."""
@@ -218,8 +235,44 @@ class Bot:
         for k, v in shown.items():
             self.paid[k] = self.paid.get(k, 0) + v
 
+    def offer(self):
+        """A second-chance offer: pay with diamonds when they allow it for a revive or more time,
+        else say no thanks. True when one was answered."""
+        shown = self.g.tappable()
+        no = first(shown, "PayAdNoPopup", "NoThanksButton")
+        if not no:
+            return False
+        panel = no.rsplit("/", 1)[0]
+        title = self.g.send(f"text {panel}/Title").get("text", "")
+        pay = first(shown, "PayAdNoPopup", "PayButton")
+        price = None
+        if pay:
+            digits = "".join(c for c in self.g.send(f"text {pay}/Price").get("text", "") if c.isdigit())
+            price = int(digits) if digits else None
+        diamonds = self.g.send("save premium").get("value") or 0
+        second_chance = "DIED" in title or "TIME" in title
+        if second_chance and pay and price is not None and diamonds >= price:
+            self.say(f"offer '{title}': pay {price} of {diamonds} diamonds")
+            before = diamonds
+            self.tap(pay)
+            self.g.send("frames 30")
+            after = self.g.send("save premium").get("value") or 0
+            if before - after != price:
+                self.stop(f"the offer '{title}' cost {before - after} diamonds, not its price {price}")
+            self.offers["paid"] = self.offers.get("paid", 0) + 1
+            if "DIED" in title:
+                self.revives += 1
+        else:
+            self.say(f"offer '{title}': no thanks ({diamonds} diamonds, price {price})")
+            self.tap(no)
+            self.g.send("frames 30")
+            self.offers["declined"] = self.offers.get("declined", 0) + 1
+        return True
+
     def play_battle(self):
         self.where_am_i = "entering the battle"
+        self.boss_seen = False
+        self.arrival = None
         character, exit_ = self.wait_for("the battle's character and exit elevator",
                                          self.in_battle, 20)
         self.where_am_i = f"battle sub-area {exit_.split('/')[3]}"
@@ -231,19 +284,49 @@ class Bot:
             if popup:
                 won = "Victory" in popup
                 self.say(f"battle {'won' if won else 'lost'} at frame {self.g.frame}")
+                if won and self.boss_seen:
+                    self.bosses += 1
+                    self.say("boss beaten")
                 self.claim(popup)
                 return won
+            if self.offer():
+                last_pos, last_moved = None, self.g.frame
+                continue
             now = self.in_battle()
             if not now:
                 # Between sub-areas or riding an elevator: let it play.
                 self.g.send("frames 30")
                 continue
             if now[1] != exit_:
+                self.arrival = None
                 character, exit_ = now
                 self.where_am_i = f"battle sub-area {exit_.split('/')[3]}"
                 self.say(self.where_am_i)
                 last_pos, last_moved = None, self.g.frame
             pos = self.g.where(character)
+            if self.arrival is None:
+                self.arrival = (pos[0], pos[2])
+            if self.boss:
+                # Keep the boss at a distance: back away when it comes close, else stand and fire.
+                b = self.g.where(self.boss)
+                bx, bz = pos[0] - b[0], pos[2] - b[2]
+                d = math.hypot(bx, bz)
+                last_pos, last_moved = (pos[0], pos[2]), self.g.frame
+                if os.environ.get("BOT_DEBUG"):
+                    self.say(f"boss {self.boss} at ({b[0]:.1f}, {b[2]:.1f}), character ({pos[0]:.1f}, {pos[2]:.1f}), {d:.1f} apart")
+                if d < BOSS_DISTANCE and d > 0.01:
+                    # Away from it and toward the middle of the sub-area (between where the
+                    # character came in and the exit), so that it circles instead of being pinned.
+                    e = self.g.where(exit_)
+                    cx, cz = (e[0] + self.arrival[0]) / 2 - pos[0], (e[2] + self.arrival[1]) / 2 - pos[2]
+                    c = math.hypot(cx, cz) or 1.0
+                    ax, az = bx / d + cx / c, bz / d + cz / c
+                    n = math.hypot(ax, az)
+                    if n < 0.2:  # the boss stands between the character and the middle: go round it
+                        ax, az, n = -bz / d, bx / d, 1.0
+                    self.g.send(f"joystick {ax / n:.3f} {az / n:.3f} 15")
+                self.g.send("frames 30")
+                continue
             target = self.g.where(exit_)
             dx, dz = target[0] - pos[0], target[2] - pos[2]
             if last_pos is None or math.dist((pos[0], pos[2]), last_pos) > 0.3:
@@ -254,6 +337,9 @@ class Bot:
                           f"({target[0]:.1f}, {target[2]:.1f}) and stays shut")
             length = math.hypot(dx, dz)
             if length < 0.05:
+                # At the shut exit: stand and fire; a running countdown settles it either way.
+                if self.countdown:
+                    last_moved = self.g.frame
                 self.g.send("frames 30")
                 continue
             # Walk a stretch toward the exit, then stand still so the character aims and fires.
@@ -364,13 +450,37 @@ class Bot:
                         self.paid[k] = self.paid.get(k, 0) + after[k] - (before[k] or 0)
                 self.say(f"claimed {n} {name}{'s' if n > 1 else ''}: {before} -> {after}")
 
+    def drop_chance_upgrade(self, shown):
+        """In the drop-chance panel: start the upgrade when the money allows it."""
+        upgrade = first(shown, "DropChancePopup", "RootUpgrade/UpgradeButton")
+        if not upgrade:
+            return False
+        price = None
+        for path, node in active_nodes(self.g.send("tree")):
+            if "DropChancePopup" in path and path.endswith("/Price/Value"):
+                digits = "".join(c for c in self.g.send(f"text {path}").get("text", "") if c.isdigit())
+                price = int(digits) if digits else None
+        money = self.g.send("save money").get("value") or 0
+        if price is None or money < price:
+            return False
+        self.tap(upgrade)
+        self.g.send("frames 30")
+        spent = money - (self.g.send("save money").get("value") or 0)
+        if spent != price:
+            self.stop(f"the drop-chance upgrade cost {spent} money, not its price {price}")
+        self.upgrades += 1
+        self.say(f"drop-chance upgrade started for {price} money")
+        return True
+
     def lobby(self):
         """Plays the lobby until its battle button is the next thing to press; returns that button."""
         self.where_am_i = "lobby"
         battle = "Game/LobbyCanvas/BattleButton"
-        self.wait_for("the lobby", lambda: battle in self.g.tappable() or self.hand_target(), 20)
+        self.wait_for("the lobby", lambda: battle in self.g.tappable() or self.hand_target()
+                      or first(self.g.tappable(), "PopupCanvas/"), 20)
         claimed = False
         opened = 0
+        waited = 0
         for _ in range(300):
             self.g.send("frames 10")
             hand = self.hand_target()
@@ -399,7 +509,14 @@ class Bot:
                 continue
             if battle not in shown:
                 # Something is in front of the lobby: a popup to close, or an animation playing.
-                closer = first(shown, "PopupCanvas/", "CloseButton")
+                if waited % 30 == 29:
+                    self.say(f"lobby: waiting; tappable now: {shown}")
+                waited += 1
+                closer = first(shown, "PopupCanvas/", "CloseButton") or \
+                    first(shown, "PopupCanvas/", "NotMuchButton") or \
+                    first(shown, "PopupCanvas/", "NoThanksButton")
+                if closer and "DropChancePopup" in closer and self.drop_chance_upgrade(shown):
+                    continue
                 if closer:
                     self.say(f"lobby: closing {closer}")
                     self.tap(closer)
@@ -418,7 +535,9 @@ class Bot:
         def either():
             if self.in_battle():
                 return "battle"
-            if first(self.g.tappable(), "LobbyCanvas/BattleButton") or self.hand_target():
+            shown = self.g.tappable()
+            if first(shown, "LobbyCanvas/BattleButton") or first(shown, "PopupCanvas/") \
+                    or self.hand_target():
                 return "lobby"
             return None
         found = self.wait_for("the battle or the lobby", either, 20)
@@ -481,7 +600,8 @@ def main():
     def write_report(**more):
         report.update(won=bot.won, lost=bot.lost, bosses=bot.bosses, chests=bot.items,
                       broken=bot.broken, paid=bot.paid, claimed=bot.claimed, frames=game.frame,
-                      loaded=bot.loaded, rss_start=bot.rss_start, **more)
+                      loaded=bot.loaded, rss_start=bot.rss_start, revives=bot.revives, upgrades=bot.upgrades,
+                      offers=bot.offers, **more)
         if args.report:
             with open(args.report, "w") as f:
                 json.dump(report, f)

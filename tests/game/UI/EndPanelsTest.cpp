@@ -82,6 +82,9 @@ TEST_F(EndPanelsTest, TheClaimPaysOnceInOrderAndPopsItsPartsInTurn) {
     BattleEndPanel* p = Open(EndPanelTemplates::Victory);
     EXPECT_EQ(p->GetPlacement(), "reward_victory_x2");
     EXPECT_EQ(Icons(p), 2);
+    // Each icon is named after its reward, so every value has a path of its own.
+    EXPECT_TRUE(p->_rootGroup->transform().Find("Money/Value"));
+    EXPECT_TRUE(p->_rootGroup->transform().Find("Keys/Value"));
     EXPECT_TRUE(p->_canClaimGameobject->ActiveSelf());
     EXPECT_FALSE(p->_noRewardGameobject->ActiveSelf());
     EXPECT_FLOAT_EQ(p->_firstObject->transform().LocalScale().x, 0.0f);
