@@ -1,5 +1,6 @@
 #include "AutomationDriver.h"
 
+#include "AdAutomation.h"
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -390,6 +391,13 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
             return true;
         }
         _out << nlohmann::ordered_json({{"text", text->GetText()}}).dump() << std::endl;
+    } else if (command == "ad") {
+        std::string outcome = RestOfLine(in);
+        if (std::string why = ScriptNextRewardedAd(_host.Scene(), outcome); !why.empty()) {
+            Error(why);
+            return true;
+        }
+        _out << nlohmann::ordered_json({{"ad", outcome}}).dump() << std::endl;
     } else if (command == "type") {
         // PATH is one word; the rest of the line, after one space, is typed as it stands.
         std::string path, typed;

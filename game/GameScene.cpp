@@ -55,6 +55,7 @@
 #include "SharedData.h"
 #include "Training/Training.h"
 #include "UI/CanvasSwitcher.h"
+#include "UI/OfferScreens.h"
 #include "UI/PeripheryScreens.h"
 #include "UI/RateUs.h"
 #include "UI/UIFactory.h"
@@ -215,6 +216,7 @@ GameSceneRefs BuildGameScene(Scene& scene, const GameSceneConfig& config) {
         BuildLobbyScene(scene, root, lobbyParts);
     }
     BuildDropChanceButton(scene, canvases.lobby, gm->_lobbyController);
+    BuildOutOfKeysButton(canvases.lobby, gm->_lobbyController);
     engine::ui::EventSystem::Of(scene);
 
     installer->_saveManager = save;

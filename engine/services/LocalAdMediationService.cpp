@@ -80,6 +80,16 @@ void LocalAdMediationService::LoadRewardedAd(const std::string& adUnitId) {
     });
 }
 
+void LocalAdMediationService::DropLoadedRewardedAds() {
+    for (auto& [id, count] : _loadedAds) {
+        if (count <= 0) continue;
+        count = 0;
+        Post([this, unit = id] {
+            OnRewardedAdLoadFailed.Invoke(unit, MediationErrorRecord{LoadFailedNoFill, "The loaded ad was lost.", "", ""});
+        });
+    }
+}
+
 bool LocalAdMediationService::IsRewardedAdReady(const std::string& adUnitId) const {
     auto it = _loadedAds.find(adUnitId);
     return _started && it != _loadedAds.end() && it->second > 0;

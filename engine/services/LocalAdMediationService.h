@@ -76,6 +76,9 @@ public:
     void ReportBannerRevenue(const std::string& adUnitId);
 
     Script& GetScript() { return _script; }
+    // Loses every loaded rewarded ad as a failed load would (its listeners hear the failure at
+    // the next frame), so a show finds none until the next load.
+    void DropLoadedRewardedAds();
     TestAdScreen& Screen() { return *_screen; }
     const TestAdScreen& Screen() const { return *_screen; }
     // The drawn screen while open, else null.

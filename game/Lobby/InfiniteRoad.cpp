@@ -1,5 +1,7 @@
 #include "Lobby/InfiniteRoad.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -60,3 +62,11 @@ void InfiniteRoad::MoveObjects() {
 }
 
 void InfiniteRoad::OnDestroy() { _subscription.Dispose(); }
+
+void InfiniteRoad::Describe(nlohmann::ordered_json& description) const {
+    auto z = nlohmann::ordered_json::array();
+    for (const auto& piece : _roadObjects)
+        if (engine::GameObject* o = piece.Get()) z.push_back(o->transform().LocalPosition().z);
+    description["working"] = IsWorking();
+    description["pieceZ"] = std::move(z);
+}

@@ -7,8 +7,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Disposable.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Inspectable.h"
 
-class InfiniteRoad : public engine::Component {
+class InfiniteRoad : public engine::Component, public engine::Inspectable {
 public:
     // Scene data: the pieces back to front, evenly spaced along the parent's z.
     std::vector<engine::Handle<engine::GameObject>> _roadObjects;
@@ -22,6 +23,7 @@ public:
     float MaxDistance() const { return _maxDistance; }
 
     void OnDestroy() override;
+    void Describe(nlohmann::ordered_json& description) const override;
 
 private:
     float _maxDistance = 0.0f;

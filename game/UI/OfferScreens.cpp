@@ -1,6 +1,12 @@
 #include "UI/OfferScreens.h"
 
+#include "LobbyController.h"
+#include "Rewards/OutOfKeysReward.h"
+#include "UI/AdOrClosePanel.h"
+#include "UI/AnimateRewardButton.h"
 #include "UI/PayAdNoPanel.h"
+#include "UI/Screens.h"
+#include "engine/core/Log.h"
 #include "UI/UIBuilder.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/SpriteAtlas.h"
@@ -56,7 +62,49 @@ GameObject* BuildPayAdNoPopup(Scene& scene, Transform* parent) {
     popup->noThanksButton = b.Button(p, "NoThanksButton", "PayAdNo/NoThanksButton", engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
     return root;
 }
+GameObject* BuildAdOrClosePopup(Scene& scene, Transform* parent) {
+    auto styles = Styles();
+    UIBuilder b(scene, *styles);
+    ui::Image* backdrop = b.Image(parent, "AdOrClosePopup", "AdOrClose/Backdrop", engine::Color(0.0f, 0.0f, 0.0f, 0.6f));
+    UIBuilder::RectOf(&backdrop->gameObject())->Stretch();
+    GameObject* root = &backdrop->gameObject();
+    ui::Image* panel = b.Image(T(root), "Panel", "AdOrClose/Panel", engine::Color(0.16f, 0.19f, 0.26f, 1.0f));
+    Transform* p = T(panel);
+    auto* popup = root->AddComponent<AdOrClosePanel>();
+    popup->_titleTMP = b.Label(p, "Title", "AdOrClose/Title", "", 44.0f);
+    popup->_descriptionTMP = b.Label(p, "Description", "AdOrClose/Description", "", 26.0f);
+    Icon(b, p, "KeyIcon", "AdOrClose/KeyIcon");
+    ui::Button* ad = b.Button(p, "AdButton", "AdOrClose/AdButton", engine::Color(0.12f, 0.53f, 0.9f, 1.0f));
+    Icon(b, T(ad), "Icon", "AdOrClose/AdIcon");
+    popup->_adButtonTextTMP = ButtonText(b, T(ad), "Label", "AdOrClose/AdLabel");
+    popup->adButton = ad;
+    popup->noThanksButton =
+        b.Button(p, "NoThanksButton", "AdOrClose/NoThanksButton", engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
+    return root;
+}
 }  // namespace
+
+AnimateRewardButton* BuildOutOfKeysButton(const LobbyCanvas& lobby, LobbyController* lobbyController) {
+    if (!lobby.canvas) return nullptr;
+    Scene& scene = lobby.canvas->GetScene();
+    auto styles = Styles();
+    UIBuilder b(scene, *styles);
+    GameObject* root = b.Node(T(lobby.canvas), "OutOfKeysAdButton", "Lobby/OutOfKeysAdButton");
+    ui::Image* rays = Icon(b, T(root), "Rays", "Lobby/OutOfKeysRays");
+    ui::Button* button = b.Button(T(root), "AdButton", "Lobby/OutOfKeysButton", engine::Color(0.26f, 0.63f, 0.28f, 1.0f));
+    UIBuilder::RectOf(&button->gameObject())->Stretch();
+    auto* animate = root->AddComponent<AnimateRewardButton>();
+    animate->adButton = button;
+    animate->_rotationTransform = &rays->gameObject();
+    animate->_rootTransform = root;
+    if (engine::Transform* label = button->transform().Find("Label"))
+        animate->_buttonTextTMP = label->gameObject().GetComponent<ui::Text>();
+    root->SetActive(false);
+    OutOfKeysReward* offer = lobbyController ? lobbyController->_outOfKeysReward.Get() : nullptr;
+    if (offer) offer->_animateRewardButton = animate;
+    else engine::Log::Error("OfferScreens: the lobby has no out-of-keys offer for its ad button.");
+    return animate;
+}
 
 void RegisterOfferTemplates(std::shared_ptr<const json> styles) {
     Styles() = styles ? styles : std::make_shared<json>(json::object());
@@ -66,4 +114,5 @@ void RegisterOfferTemplates(std::shared_ptr<const json> styles) {
                 !ui::SpriteAtlas::Shared().Find(sprite["name"].get<std::string>()))
                 ui::SpriteGenerator::Generate(sprite, ui::SpriteAtlas::Shared());
     Scene::RegisterTemplate("Popup/PayAdNo", BuildPayAdNoPopup);
+    Scene::RegisterTemplate("Popup/AdOrClosePanel", BuildAdOrClosePopup);
 }

@@ -1,5 +1,7 @@
 #include "UI/PayAdNoPanel.h"
 
+#include <nlohmann/json.hpp>
+
 #include "SharedData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Observable.h"
@@ -42,4 +44,14 @@ void PayAdNoPanel::DestroyPopup() {
 bool PayAdNoPanel::NoThanksShown() const {
     engine::ui::Button* b = noThanksButton.Get();
     return b && b->gameObject().ActiveSelf();
+}
+
+void PayAdNoPanel::Describe(nlohmann::ordered_json& description) const {
+    auto text = [](const engine::Handle<engine::ui::Text>& t) { return t ? t->GetText() : std::string(); };
+    auto on = [](const engine::Handle<engine::ui::Button>& b) { return b && b->Interactable(); };
+    description["title"] = text(_titleTMP);
+    description["redMessage"] = text(_redMessageTMP);
+    description["price"] = text(_priceTMP);
+    description["interactable"] = {{"pay", on(payButton)}, {"ad", on(adButton)}, {"noThanks", on(noThanksButton)}};
+    description["noThanksShown"] = NoThanksShown();
 }

@@ -6,10 +6,11 @@
 #include "UI/IPopup.h"
 #include "engine/core/CompositeDisposable.h"
 #include "engine/core/Component.h"
+#include "engine/core/Inspectable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
-class PayAdNoPanel : public engine::Component, public IPopup {
+class PayAdNoPanel : public engine::Component, public IPopup, public engine::Inspectable {
 public:
     // Scene data.
     engine::Handle<engine::ui::Text> _titleTMP;
@@ -28,6 +29,7 @@ public:
     void DestroyPopup() override;
 
     bool NoThanksShown() const;
+    void Describe(nlohmann::ordered_json& description) const override;
     void OnDestroy() override { _disposable.Dispose(); }
 
 private:

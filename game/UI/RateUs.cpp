@@ -1,5 +1,7 @@
 #include "UI/RateUs.h"
 
+#include <nlohmann/json.hpp>
+
 #include "Audio/AudioManager.h"
 #include "CorvaltAnalytics/AnalyticsEvents.h"
 #include "SaveManager.h"
@@ -149,3 +151,10 @@ void RateUs::Unbind() {
 }
 
 void RateUs::OnDestroy() { Unbind(); }
+
+void RateUs::Describe(nlohmann::ordered_json& description) const {
+    description["canShow"] = _canShow;
+    description["loveIt"] = _loveIt;
+    description["showedPanel"] = _isShowedPanel;
+    description["penalty"] = _pinaltyTime.ToString();
+}

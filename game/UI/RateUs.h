@@ -9,10 +9,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
+#include "engine/core/Inspectable.h"
 
 class UIFactory;
 
-class RateUs : public engine::Component {
+class RateUs : public engine::Component, public engine::Inspectable {
 public:
     using Action = std::function<void()>;
 
@@ -39,6 +40,7 @@ public:
     static constexpr double PenaltyTimeInMinutes = 4320;
 
     void OnDestroy() override;
+    void Describe(nlohmann::ordered_json& description) const override;
 
 private:
     void ShowPanel();
