@@ -258,7 +258,7 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
             return true;
         }
         FrameTiming t = _frameTiming();
-        _out << nlohmann::ordered_json({{"timing", t.frames}, {"ms", t.averageMs}}).dump() << std::endl;
+        _out << nlohmann::ordered_json({{"timing", t.frames}, {"ms", t.averageMs}, {"cpu_ms", t.cpuMs}, {"main_thread_ms", t.mainThreadMs}}).dump() << std::endl;
     } else if (command == "joystick") {
         float x = 0.0f, z = 0.0f;
         int frames = 0;

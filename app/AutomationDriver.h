@@ -53,6 +53,10 @@ public:
     struct FrameTiming {
         int frames = 0;
         double averageMs = 0.0;
+        // CPU time of the whole process (software GL threads included) and of the main thread,
+        // a frame on average: what a frame costs even when other programs share the cores.
+        double cpuMs = 0.0;
+        double mainThreadMs = 0.0;
     };
     void SetFrameTiming(std::function<FrameTiming()> report) { _frameTiming = std::move(report); }
 

@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <numeric>
 #include <vector>
 
 #include "AutomationDriver.h"
@@ -27,6 +29,14 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/WidgetGallery.h"
+
+namespace {
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+}  // namespace
 
 namespace {
 constexpr int kWidth = 540;
@@ -83,17 +93,22 @@ int RunWindowed(GameHost& host) {
         // GAME_FRAME_TIMING: each scripted frame from its step to its finished drawing (the script's
         // commands between frames count too; the first ten frames are left out).
         const bool timing = std::getenv("GAME_FRAME_TIMING") != nullptr;
-        double seconds = 0.0;
+        double seconds = 0.0, cpuSeconds = 0.0, mainSeconds = 0.0;
         int frames = 0, timed = 0;
-        std::vector<double> frameMs;
+        std::vector<double> frameMs, frameCpuMs;
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = 0.0, mainStart = 0.0;
         driver.SetBeforeFrame([&] {
             if (drawn && timing) {
                 gl->Finish();
                 if (++frames > 10) {
                     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                    double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
                     seconds += s;
+                    cpuSeconds += cpu;
+                    mainSeconds += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart;
                     frameMs.push_back(s * 1000.0);
+                    frameCpuMs.push_back(cpu * 1000.0);
                     ++timed;
                 }
             }
@@ -101,20 +116,30 @@ int RunWindowed(GameHost& host) {
             drawn = true;
             if (!window.PollEvents(scene, callbacks) || quit) engine::Application::Quit();
             start = std::chrono::steady_clock::now();
+            if (timing) {
+                cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+                mainStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            }
         });
         // The timing command reports the frames since its last call and starts counting again.
         if (timing)
             driver.SetFrameTiming([&] {
-                AutomationDriver::FrameTiming t{timed, timed > 0 ? seconds * 1000.0 / timed : 0.0};
-                seconds = 0.0;
+                AutomationDriver::FrameTiming t{timed, timed > 0 ? seconds * 1000.0 / timed : 0.0,
+                                                timed > 0 ? cpuSeconds * 1000.0 / timed : 0.0,
+                                                timed > 0 ? mainSeconds * 1000.0 / timed : 0.0};
+                seconds = cpuSeconds = mainSeconds = 0.0;
                 timed = 0;
                 return t;
             });
         int code = driver.RunScript(o.automationScript);
-        if (timing && timed > 0) {
+        if (timing && !frameMs.empty()) {
             std::sort(frameMs.begin(), frameMs.end());
-            engine::Log::Info("RunWindowed: {0} frames timed, {1:.3f} ms a frame on average, median {2:.3f} ms, worst {3:.3f} ms (step and draw).",
-                              timed, seconds * 1000.0 / timed, frameMs[frameMs.size() / 2], frameMs.back());
+            std::sort(frameCpuMs.begin(), frameCpuMs.end());
+            engine::Log::Info("RunWindowed: {0} frames timed, {1:.3f} ms a frame on average, median {2:.3f} ms, worst {3:.3f} ms (step and draw); "
+                              "process CPU median {4:.3f} ms a frame.",
+                              frameMs.size(), std::accumulate(frameMs.begin(), frameMs.end(), 0.0) / double(frameMs.size()),
+                              frameMs[frameMs.size() / 2], frameMs.back(),
+                              frameCpuMs[frameCpuMs.size() / 2]);
         }
         host.OnQuit();
         return code;

@@ -7,6 +7,10 @@
 # opening, the compare popup and the coins of a broken item, each phase on its own.
 #   bench/frame_timing.sh BUILD_DIR script SCRIPT [SAVE_FILE]   (a scripted game run, e.g. a popup
 #       open while the list scrolls; the script's frames are timed, on the goldens' clock)
+# Besides the wall time, each figure carries the process's CPU time a frame (every software GL
+# thread included) and the main thread's: on a shared machine the wall time mostly tells the load.
+# LP_NUM_THREADS=1 makes the wall time the whole cost; GAME_FRAME_PHASES=1 logs each phase of the
+# drawing (render targets, 3-D, interface lists, interface drawing) finished on its own.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/release}"

@@ -331,6 +331,16 @@ struct PhysicsWorld::Impl {
         world.updateSingleAabb(o.body.get());
     }
 
+    // A kinematic body with no solid shape meets nothing and is moved only by its owner, so it
+    // stays out of the world: in the broad phase every move of it was a tree search for pairs
+    // that the filter then refused (pickups flying to the character paid that each frame).
+    bool NeedsWorld(const Object& o) const {
+        if (o.motion != MotionType::Kinematic || !o.mainChildren.empty() || !o.joints.empty()) return true;
+        for (size_t j = 1; j < joints.size(); ++j)
+            if (joints[j] && joints[j]->desc.connected == o.id) return true;
+        return false;
+    }
+
     void Rebuild(Object& o) {
         glm::vec3 pos;
         glm::quat rot;
@@ -378,7 +388,7 @@ struct PhysicsWorld::Impl {
         btTransform t = BodyTransform(o, pos, rot);
         o.body->setWorldTransform(t);
         o.body->setInterpolationWorldTransform(t);
-        AddToWorld(o);
+        if (NeedsWorld(o)) AddToWorld(o);
         o.dirty = false;
         for (auto sid : o.shapes) SyncSensor(*Shp(sid));
         for (auto jid : o.joints) RebuildJoint(*Jnt(jid));
@@ -737,12 +747,119 @@ struct PhysicsWorld::Impl {
         cb.triggers = triggers;
         cb.found = &overlapScratch;
         world.contactTest(&probe, cb);
+        return TakeOverlapResults(out, capacity);
+    }
+
+    int TakeOverlapResults(PhysicsShapeId* out, int capacity) {
         std::sort(overlapScratch.begin(), overlapScratch.end());
         overlapScratch.erase(std::unique(overlapScratch.begin(), overlapScratch.end()), overlapScratch.end());
         int count = std::min<int>(capacity, static_cast<int>(overlapScratch.size()));
         for (int i = 0; i < count; ++i) out[i] = overlapScratch[i];
         return count;
     }
+
+    // Exact sphere test against a box, sphere or capsule posed at `pose`; false with `known`
+    // cleared for any other shape, which then goes through the general narrow phase.
+    static bool SphereTouchesPrimitive(const btCollisionShape* shape, const btTransform& pose, const btVector3& c,
+                                       btScalar r, bool& known) {
+        known = true;
+        const btVector3 local = pose.invXform(c);
+        switch (shape->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE: {
+                const btVector3 he = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+                btVector3 q(std::clamp(local.x(), -he.x(), he.x()), std::clamp(local.y(), -he.y(), he.y()),
+                            std::clamp(local.z(), -he.z(), he.z()));
+                return (local - q).length2() <= r * r;
+            }
+            case SPHERE_SHAPE_PROXYTYPE: {
+                const btScalar reach = r + static_cast<const btSphereShape*>(shape)->getRadius();
+                return local.length2() <= reach * reach;
+            }
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto* cap = static_cast<const btCapsuleShape*>(shape);
+                const int axis = cap->getUpAxis();
+                const btScalar h = cap->getHalfHeight();
+                btVector3 q(0, 0, 0);
+                q[axis] = std::clamp(local[axis], -h, h);
+                const btScalar reach = r + cap->getRadius();
+                return (local - q).length2() <= reach * reach;
+            }
+            default: known = false; return false;
+        }
+    }
+
+    // Sphere overlap: broad phase by bounds, then an exact test per box, sphere or capsule child
+    // (the general GJK/EPA narrow phase costs microseconds per shape and dominated blasts and
+    // strikes); objects holding any other shape take the general contact test.
+    int OverlapSphere(const glm::vec3& center, float radius, PhysicsShapeId* out, int capacity, uint32_t mask,
+                      QueryTriggerInteraction triggers) {
+        EnsureAll();
+        overlapScratch.clear();
+        struct Collect : btBroadphaseAabbCallback {
+            std::vector<const btCollisionObject*>* hits;
+            uint32_t mask;
+            QueryTriggerInteraction triggers;
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (ProxyPasses(proxy, mask, triggers))
+                    hits->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+                return true;
+            }
+        } collect;
+        candidateScratch.clear();
+        collect.hits = &candidateScratch;
+        collect.mask = mask;
+        collect.triggers = triggers;
+        const btVector3 c = ToBt(center);
+        const btVector3 ext(radius, radius, radius);
+        world.getBroadphase()->aabbTest(c - ext, c + ext, collect);
+
+        btSphereShape sphere(radius);
+        btCollisionObject probe;
+        bool probeReady = false;
+        OverlapCallback cb;
+        cb.impl = this;
+        cb.query = &probe;
+        cb.mask = mask;
+        cb.triggers = triggers;
+        cb.found = &overlapScratch;
+        for (const btCollisionObject* co : candidateScratch) {
+            const btCollisionShape* shape = co->getCollisionShape();
+            const btTransform& t = co->getWorldTransform();
+            bool general = false;
+            if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+                const auto* compound = static_cast<const btCompoundShape*>(shape);
+                for (int i = 0; i < compound->getNumChildShapes() && !general; ++i) {
+                    bool known = false;
+                    bool hit = SphereTouchesPrimitive(compound->getChildShape(i), t * compound->getChildTransform(i),
+                                                      c, radius, known);
+                    if (!known) general = true;
+                    else if (hit) {
+                        PhysicsShapeId sid = ResolveShape(co, i);
+                        if (sid && ShapePasses(sid, mask, triggers)) overlapScratch.push_back(sid);
+                    }
+                }
+            } else {
+                bool known = false;
+                bool hit = SphereTouchesPrimitive(shape, t, c, radius, known);
+                if (!known) general = true;
+                else if (hit) {
+                    PhysicsShapeId sid = ResolveShape(co, -1);
+                    if (sid && ShapePasses(sid, mask, triggers)) overlapScratch.push_back(sid);
+                }
+            }
+            if (general) {
+                if (!probeReady) {
+                    probe.setCollisionShape(&sphere);
+                    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), c));
+                    probeReady = true;
+                }
+                world.contactPairTest(&probe, const_cast<btCollisionObject*>(co), cb);
+            }
+        }
+        return TakeOverlapResults(out, capacity);
+    }
+
+    std::vector<const btCollisionObject*> candidateScratch;
 };
 
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
@@ -1165,7 +1282,11 @@ PhysicsJointId PhysicsWorld::CreateConeTwistJoint(const ConeTwistJointDesc& desc
     _impl->joints.push_back(std::move(j));
     a->joints.push_back(id);
     _impl->Ensure(*a);
-    if (auto* b = _impl->Obj(desc.connected)) _impl->Ensure(*b);
+    if (!a->inWorld) _impl->AddToWorld(*a);
+    if (auto* b = _impl->Obj(desc.connected)) {
+        _impl->Ensure(*b);
+        if (!b->inWorld) _impl->AddToWorld(*b);
+    }
     _impl->RebuildJoint(*_impl->Jnt(id));
     return id;
 }
@@ -1288,9 +1409,7 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, PhysicsSh
         Log::Error("PhysicsWorld.OverlapSphere: radius {0} is not a valid size.", radius);
         return 0;
     }
-    btSphereShape sphere(std::max(radius, 1e-4f));
-    return _impl->Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), results, capacity, layerMask,
-                          triggers);
+    return _impl->OverlapSphere(center, std::max(radius, 1e-4f), results, capacity, layerMask, triggers);
 }
 
 int PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,

@@ -15,6 +15,9 @@ struct Sprite {
     int width = 0;   // pixels
     int height = 0;
     glm::vec4 border{0.0f};  // nine-slice insets in pixels: left, bottom, right, top
+    // The centre slice and the pixel ring about it are opaque white: sampled anywhere in the centre
+    // it reads exactly white, so the centre can be drawn as a plain-coloured rectangle.
+    bool whiteCentre = false;
     float Aspect() const { return height > 0 ? float(width) / float(height) : 1.0f; }
 };
 

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -64,6 +65,19 @@ SpriteRef SpriteAtlas::Add(const std::string& name, int width, int height, const
     }
     ++p.version;
     auto sprite = std::make_shared<Sprite>();
+    if (border != glm::vec4(0.0f)) {
+        // Rows run from the top: the top inset comes first. Linear filtering reads up to one
+        // pixel past the centre slice.
+        const int x0 = std::max(int(std::floor(border.x)) - 1, 0), x1 = std::min(int(std::ceil(float(width) - border.z)) + 1, width);
+        const int y0 = std::max(int(std::floor(border.w)) - 1, 0), y1 = std::min(int(std::ceil(float(height) - border.y)) + 1, height);
+        bool white = x0 < x1 && y0 < y1;
+        for (int r = y0; white && r < y1; ++r)
+            for (int c = x0; white && c < x1; ++c) {
+                const uint8_t* px = rgba.data() + (size_t(r) * size_t(width) + size_t(c)) * 4;
+                white = px[0] == 255 && px[1] == 255 && px[2] == 255 && px[3] == 255;
+            }
+        sprite->whiteCentre = white;
+    }
     sprite->name = name;
     sprite->page = page;
     sprite->uvMin = glm::vec2(float(x) / PageSize, float(y) / PageSize);

@@ -11,6 +11,8 @@
 namespace engine::ui {
 
 namespace {
+UiDrawContext::DrawCallback g_flatShading = nullptr;
+
 ImU32 Pack(const Color& c, float alpha) {
     Color k = c;
     k.a *= alpha;
@@ -131,6 +133,16 @@ glm::vec2 UiDrawContext::ToScreen(const glm::vec2& local) const {
     return {p.x, _screenHeight - p.y};
 }
 
+UiDrawContext::~UiDrawContext() { Flat(false); }
+
+void UiDrawContext::SetFlatShading(DrawCallback begin) { g_flatShading = begin; }
+
+void UiDrawContext::Flat(bool on) {
+    if (on == _flat || (on && !g_flatShading)) return;
+    _list.AddCallback(on ? g_flatShading : ImDrawCallback_ResetRenderState, nullptr);
+    _flat = on;
+}
+
 void UiDrawContext::SetTexture(const Sprite* sprite) {
     int page = sprite ? sprite->page : -1;
     if (page == _page) return;
@@ -140,6 +152,7 @@ void UiDrawContext::SetTexture(const Sprite* sprite) {
 }
 
 void UiDrawContext::SetFontTexture() {
+    Flat(false);
     if (_page == -3) return;
     if (_page != -2) _list.PopTextureID();
     _list.PushTextureID(UiFonts::Get().Atlas().TexID);
@@ -150,6 +163,7 @@ void UiDrawContext::Quad(const Rect& rect, const Sprite* sprite, const glm::vec2
                          const Color& color) {
     if (rect.width <= 0.0f || rect.height <= 0.0f) return;
     SpriteRef white;
+    Flat(!sprite);
     if (!sprite) {
         white = SpriteAtlas::Shared().White();
         sprite = white.get();
@@ -161,6 +175,16 @@ void UiDrawContext::Quad(const Rect& rect, const Sprite* sprite, const glm::vec2
     };
     ImU32 col = Pack(color, _alpha);
     if ((col >> 24) == 0) return;
+    if (_flat && (col >> 24) == 0xff && !_projective && !_coversScreen) {
+        // Corners in order: an axis-aligned rectangle shares x and y pairwise.
+        ImVec2 a = s(rect.x, rect.y), b = s(rect.x + rect.width, rect.y), c = s(rect.x + rect.width, rect.y + rect.height),
+               d = s(rect.x, rect.y + rect.height);
+        ImVec2 clipMin = _list.GetClipRectMin(), clipMax = _list.GetClipRectMax();
+        bool aligned = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x;
+        float minX = std::min(a.x, c.x), maxX = std::max(a.x, c.x), minY = std::min(a.y, c.y), maxY = std::max(a.y, c.y);
+        _coversScreen = aligned && minX <= 0.0f && minY <= 0.0f && maxX >= _screenWidth && maxY >= _screenHeight &&
+                        clipMin.x <= 0.0f && clipMin.y <= 0.0f && clipMax.x >= _screenWidth && clipMax.y >= _screenHeight;
+    }
     _list.PrimReserve(6, 4);
     _list.PrimQuadUV(s(rect.x, rect.y), s(rect.x + rect.width, rect.y), s(rect.x + rect.width, rect.y + rect.height),
                      s(rect.x, rect.y + rect.height), AtlasUv(sprite, uv0), AtlasUv(sprite, {uv1.x, uv0.y}),
@@ -171,6 +195,7 @@ void UiDrawContext::Texture(const Rect& rect, uintptr_t textureId, const Color& 
     if (rect.width <= 0.0f || rect.height <= 0.0f || textureId == 0) return;
     ImU32 col = Pack(color, _alpha);
     if ((col >> 24) == 0) return;
+    Flat(false);
     if (_page != -2) _list.PopTextureID();
     _list.PushTextureID(reinterpret_cast<ImTextureID>(textureId));
     _page = -4;  // the next sprite or text binds its own texture again
@@ -188,6 +213,7 @@ void UiDrawContext::Fan(const glm::vec2* points, const glm::vec2* uvs, int count
                         const Color& color) {
     if (count < 3) return;
     SpriteRef white;
+    Flat(!sprite);
     if (!sprite) {
         white = SpriteAtlas::Shared().White();
         sprite = white.get();
@@ -221,9 +247,14 @@ void UiDrawContext::Sliced(const Rect& rect, const Sprite& sprite, float pixelsP
     float us[4] = {0.0f, sprite.border.x / w, 1.0f - sprite.border.z / w, 1.0f};
     float vs[4] = {0.0f, sprite.border.y / h, 1.0f - sprite.border.w / h, 1.0f};
     for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i)
-            Quad(Rect{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, &sprite, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
-                 color);
+        for (int i = 0; i < 3; ++i) {
+            Rect piece{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            // A white centre reads the same as the plain white sprite (and a panel's centre is most of it).
+            if (i == 1 && j == 1 && sprite.whiteCentre)
+                Quad(piece, nullptr, {0, 0}, {1, 1}, color);
+            else
+                Quad(piece, &sprite, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color);
+        }
 }
 
 glm::vec2 UiDrawContext::MeasureRuns(float width, const std::vector<TextRun>& runs, const TextLayout& layout) {

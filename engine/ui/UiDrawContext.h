@@ -13,6 +13,7 @@
 #include "engine/ui/Rect.h"
 
 struct ImDrawList;
+struct ImDrawCmd;
 struct ImFont;
 
 namespace engine::ui {
@@ -21,6 +22,16 @@ class UiDrawContext {
 public:
     UiDrawContext(ImDrawList& list, int screenWidth, int screenHeight)
         : _list(list), _screenWidth(float(screenWidth)), _screenHeight(float(screenHeight)) {}
+    // Leaves the list on the textured shader for whoever draws into it next.
+    ~UiDrawContext();
+    UiDrawContext(const UiDrawContext&) = delete;
+    UiDrawContext& operator=(const UiDrawContext&) = delete;
+
+    // A GL renderer sets a draw-list callback that switches to a shader without a texture fetch;
+    // plain-coloured shapes (the white sprite) are then drawn with it. A texture fetch is the
+    // dearest step of a software rasteriser and times one changes nothing. Null: no switching.
+    using DrawCallback = void (*)(const ImDrawList*, const ImDrawCmd*);
+    static void SetFlatShading(DrawCallback begin);
 
     // Set by the renderer before each element. A projective matrix maps to clip space (world-space
     // canvases through the camera); otherwise it maps straight to screen pixels, y up.
@@ -48,12 +59,17 @@ public:
     // Size of the laid-out text block without drawing it.
     static glm::vec2 MeasureRuns(float width, const std::vector<TextRun>& runs, const TextLayout& layout);
 
+    // Whether a plain opaque rectangle drawn so far covers the whole screen, unclipped: everything
+    // under it (the 3-D view included) cannot show.
+    bool CoversScreen() const { return _coversScreen; }
+
     ImDrawList& List() { return _list; }
     glm::vec2 ToScreen(const glm::vec2& local) const;  // y-down pixels
 
 private:
     void SetTexture(const Sprite* sprite);
     void SetFontTexture();
+    void Flat(bool on);
     ImDrawList& _list;
     float _screenWidth;
     float _screenHeight;
@@ -62,6 +78,8 @@ private:
     float _alpha = 1.0f;
     float _scale = 1.0f;
     int _page = -2;
+    bool _flat = false;
+    bool _coversScreen = false;
 };
 
 }  // namespace engine::ui

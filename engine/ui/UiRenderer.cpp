@@ -90,6 +90,7 @@ void UiRenderer::Build(Scene& scene, int width, int height) {
         Scene::Guard(g, "Populate", [&] { g->Populate(ctx); });
     }
     if (clipping) list.PopClipRect();
+    _coversScreen = ctx.CoversScreen();
     if (list.CmdBuffer.Size > 0 && list.CmdBuffer.back().ElemCount == 0) list.CmdBuffer.pop_back();
 
     _lists.assign(1, &list);

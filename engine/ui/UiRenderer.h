@@ -24,6 +24,9 @@ public:
     void Build(Scene& scene, int width, int height);
     ImDrawData* DrawData();
     int VertexCount() const;
+    // An opaque plain rectangle of the last build covers the whole screen (the 3-D view under it
+    // need not be drawn). Only set where flat shading is on, so only a GL renderer sees it.
+    bool CoversScreen() const { return _coversScreen; }
     int ElementCount() const { return _elements; }
 
 private:
@@ -32,6 +35,7 @@ private:
     std::unique_ptr<ImDrawData> _data;
     std::vector<ImDrawList*> _lists;
     int _elements = 0;
+    bool _coversScreen = false;
 };
 
 }  // namespace engine::ui

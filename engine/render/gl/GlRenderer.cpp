@@ -7,12 +7,16 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/UiDrawContext.h"
 #include "engine/ui/UiFonts.h"
+#include "engine/ui/gl/ImGuiOpenGl3Backend.h"
 
 namespace engine {
 
@@ -146,6 +150,8 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     if (!_ready) return;
+    ui::UiDrawContext::SetFlatShading(nullptr);
+    ui::ImGuiGlFlatShadingShutdown();
     ImGui_ImplOpenGL3_Shutdown();
     for (auto& [id, m] : _meshes) {
         glDeleteBuffers(1, &m.vbo);
@@ -184,6 +190,7 @@ bool GlRenderer::Init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex), (void*)offsetof(FlatVertex, color));
     glBindVertexArray(0);
+    ui::UiDrawContext::SetFlatShading(&ui::ImGuiGlFlatShading);
     _ready = true;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -444,10 +451,70 @@ void GlRenderer::DropStaleTargets() {
     }
 }
 
+namespace {
+// GAME_FRAME_PHASES=1: each phase of the drawing is finished before the next starts and timed, so
+// the software rasteriser's share of each shows (the waits make the frame itself slower).
+struct PhaseClock {
+    bool on = std::getenv("GAME_FRAME_PHASES") != nullptr;
+    std::chrono::steady_clock::time_point last;
+    double ms[4] = {0, 0, 0, 0};
+    double uiCover = 0.0, uiBigQuads = 0.0;
+    int frames = 0;
+    // Screens of interface triangles drawn (overdraw) and triangles covering over a quarter screen.
+    void CountCover(const ImDrawData& d, float screen) {
+        if (!on) return;
+        for (int l = 0; l < d.CmdListsCount; ++l) {
+            const ImDrawList& list = *d.CmdLists[l];
+            for (int i = 0; i + 2 < list.IdxBuffer.Size; i += 3) {
+                ImVec2 a = list.VtxBuffer[list.IdxBuffer[i]].pos, b = list.VtxBuffer[list.IdxBuffer[i + 1]].pos,
+                       c = list.VtxBuffer[list.IdxBuffer[i + 2]].pos;
+                float area = std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+                uiCover += area / screen;
+                if (area > screen * 0.125f) uiBigQuads += 0.5;
+            }
+        }
+    }
+    void Start() {
+        if (!on) return;
+        glFinish();
+        last = std::chrono::steady_clock::now();
+    }
+    void Mark(int phase) {
+        if (!on) return;
+        glFinish();
+        auto now = std::chrono::steady_clock::now();
+        ms[phase] += std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+    }
+    void EndFrame() {
+        if (!on || ++frames < 120) return;
+        Log::Info("GlRenderer phases, ms a frame: targets {0:.2f}, clear + 3D {1:.2f}, interface lists {2:.2f}, interface drawing {3:.2f}; "
+                  "interface covers {4:.2f} screens, {5:.1f} quads of a quarter screen or more.",
+                  ms[0] / frames, ms[1] / frames, ms[2] / frames, ms[3] / frames, uiCover / frames, uiBigQuads / frames);
+        frames = 0;
+        uiCover = uiBigQuads = 0.0;
+        std::fill(std::begin(ms), std::end(ms), 0.0);
+    }
+};
+PhaseClock& Phases() {
+    static PhaseClock clock;
+    return clock;
+}
+}  // namespace
+
 void GlRenderer::RenderFrame(Scene& scene) {
     _stats = {};
     if (!_ready) return;
+    PhaseClock& phases = Phases();
+    phases.Start();
     RenderTargets(scene);
+    phases.Mark(0);
+    // The interface lists first: an opaque screen-wide panel among them hides the 3-D view.
+    UploadSpritePages();
+    ImGui_ImplOpenGL3_NewFrame();
+    _ui.Build(scene, _width, _height);
+    _stats.uiVertices = _ui.VertexCount();
+    phases.Mark(2);
     glViewport(0, 0, _width, _height);
     Camera* cam = Camera::Main(scene);
     Color clear = cam ? cam->backgroundColor : Colors::Black;
@@ -456,7 +523,7 @@ void GlRenderer::RenderFrame(Scene& scene) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cam) {
         _queue.Build(scene, *cam);
-        DrawQueue(_queue);
+        if (!_ui.CoversScreen()) DrawQueue(_queue);
         _stats.meshDraws = int(_queue.opaque.size() + _queue.transparent.size());
         _stats.transparentDraws = int(_queue.transparent.size());
         _stats.billboards = int(_queue.billboards.size());
@@ -464,11 +531,13 @@ void GlRenderer::RenderFrame(Scene& scene) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
     }
-    UploadSpritePages();
-    ImGui_ImplOpenGL3_NewFrame();
-    _ui.Build(scene, _width, _height);
-    _stats.uiVertices = _ui.VertexCount();
-    if (ImDrawData* d = _ui.DrawData()) ImGui_ImplOpenGL3_RenderDrawData(d);
+    phases.Mark(1);
+    if (ImDrawData* d = _ui.DrawData()) {
+        phases.CountCover(*d, float(_width) * float(_height));
+        ImGui_ImplOpenGL3_RenderDrawData(d);
+    }
+    phases.Mark(3);
+    phases.EndFrame();
     if (++_frame % 300 == 0) {
         _queue.Clear();
         _targetQueue.Clear();

@@ -140,6 +140,83 @@ TEST_F(PhysicsWorldTest, OverlapSphereIsMaskedOrderedAndBounded) {
     EXPECT_EQ(w.OverlapSphere({0, 0, 0}, 3.0f, all, 32, 0u, QueryTriggerInteraction::Collide), 0);
 }
 
+// The sphere query tests boxes, spheres and capsules exactly, in their own frame, child by child.
+TEST_F(PhysicsWorldTest, OverlapSphereIsExactOnTurnedBoxesCapsulesAndChildren) {
+    PhysicsWorld w;
+    // A thin wall turned 45 degrees: the corners of its bounds hold nothing.
+    Made wall = Add(w, MotionType::Static, {0, 0, 0}, Box({2, 1, 0.1f}), 0, false,
+                    glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+    ShapeDesc capsule;
+    capsule.type = ShapeType::Capsule;
+    capsule.radius = 0.5f;
+    capsule.height = 3.0f;  // upright, from y = 8.5 to 11.5
+    Made pillar = Add(w, MotionType::Kinematic, {0, 10, 0}, capsule);
+    // One body, two children: the far child alone is reached.
+    PhysicsObjectDesc d;
+    d.motion = MotionType::Kinematic;
+    d.position = {20, 0, 0};
+    PhysicsObjectId pair = w.CreateObject(d);
+    PhysicsShapeId nearChild = w.AddShape(pair, Sphere(0.5f), {-2, 0, 0}, glm::quat(1, 0, 0, 0), false, 0);
+    PhysicsShapeId farChild = w.AddShape(pair, Box({0.5f, 0.5f, 0.5f}), {2, 0, 0}, glm::quat(1, 0, 0, 0), false, 0);
+
+    struct Case {
+        const char* what;
+        glm::vec3 center;
+        float radius;
+        PhysicsShapeId expected;  // 0: nothing
+    };
+    const float d45 = std::sqrt(0.5f);
+    const Case cases[] = {
+        {"bounds corner of the turned wall", {1.3f, 0, 1.3f}, 0.3f, 0},
+        {"just off the turned wall's face", {0.5f * d45 + 0.2f * d45, 0, -0.5f * d45 + 0.2f * d45}, 0.09f, 0},
+        {"touching the turned wall's face", {0.5f * d45 + 0.2f * d45, 0, -0.5f * d45 + 0.2f * d45}, 0.11f,
+         wall.shape},
+        {"inside the wall", {0, 0, 0}, 0.05f, wall.shape},
+        {"beside the capsule's side", {0.9f, 10.5f, 0}, 0.45f, pillar.shape},
+        {"short of the capsule's side", {0.9f, 10.5f, 0}, 0.35f, 0},
+        {"off the capsule's rounded end", {0.7f, 11.7f, 0}, 0.2f, 0},
+        {"on the capsule's rounded end", {0, 11.7f, 0}, 0.25f, pillar.shape},
+        {"the far child only", {23.0f, 0, 0}, 0.6f, farChild},
+        {"the near child only", {17.0f, 0, 0}, 0.6f, nearChild},
+    };
+    for (const Case& c : cases) {
+        PhysicsShapeId found[4];
+        int n = w.OverlapSphere(c.center, c.radius, found, 4, PhysicsLayers::AllLayers,
+                                QueryTriggerInteraction::Collide);
+        if (c.expected == 0) {
+            EXPECT_EQ(n, 0) << c.what;
+        } else {
+            ASSERT_EQ(n, 1) << c.what;
+            EXPECT_EQ(found[0], c.expected) << c.what;
+        }
+    }
+}
+
+// A kinematic body with no solid shape left is kept out of the world; it keeps its pose, and
+// is found again once it has a shape.
+TEST_F(PhysicsWorldTest, ShapelessKinematicBodyKeepsItsPoseAndComesBackWithAShape) {
+    PhysicsWorld w;
+    Made m = Add(w, MotionType::Kinematic, {0, 0, 0}, Sphere(0.5f));
+    w.SetShapeEnabled(m.shape, false);
+    w.SetPose(m.object, {5, 0, 0}, glm::quat(1, 0, 0, 0));
+    w.Step(Dt);
+    PhysicsShapeId found[2];
+    EXPECT_EQ(w.OverlapSphere({5, 0, 0}, 1.0f, found, 2, PhysicsLayers::AllLayers, QueryTriggerInteraction::Collide),
+              0);
+    glm::vec3 pos;
+    glm::quat rot;
+    w.GetPose(m.object, pos, rot);
+    EXPECT_NEAR(pos.x, 5.0f, 1e-5f);
+    w.SetShapeEnabled(m.shape, true);
+    ASSERT_EQ(w.OverlapSphere({5, 0, 0}, 1.0f, found, 2, PhysicsLayers::AllLayers, QueryTriggerInteraction::Collide),
+              1);
+    EXPECT_EQ(found[0], m.shape);
+    EXPECT_FALSE(w.Raycast({5, 5, 0}, {0, -1, 0}, 3.0f, PhysicsLayers::AllLayers, QueryTriggerInteraction::Collide,
+                           nullptr));
+    EXPECT_TRUE(w.Raycast({5, 5, 0}, {0, -1, 0}, 5.0f, PhysicsLayers::AllLayers, QueryTriggerInteraction::Collide,
+                          nullptr));
+}
+
 TEST_F(PhysicsWorldTest, OverlapBoxRespectsOrientation) {
     PhysicsWorld w;
     // A thin beam along +z, and a target beside the beam that only its bounding box would reach.
