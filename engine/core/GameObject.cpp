@@ -31,6 +31,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->_gameObject = this;
     _components.push_back(std::move(component));
+    ++_componentsVersion;
     _scene->OnComponentAdded(*raw);
 }
 

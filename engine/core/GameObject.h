@@ -86,6 +86,8 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    // Changes whenever a component is added to or removed from this object, so lookups can be kept.
+    uint64_t ComponentsVersion() const { return _componentsVersion; }
 
 private:
     friend class Scene;
@@ -109,6 +111,7 @@ private:
     size_t _sceneIndex = 0;
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
+    uint64_t _componentsVersion = 0;
 };
 
 template <class T>

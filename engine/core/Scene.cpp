@@ -515,6 +515,7 @@ void Scene::FreeDestroyed() {
         }
 
         for (Component* c : loose) {
+            ++c->_gameObject->_componentsVersion;
             auto& v = c->_gameObject->_components;
             v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
                     v.end());

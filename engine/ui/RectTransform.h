@@ -6,6 +6,7 @@
 // canvases. A Transform moved by other code (a tween, SetPosition) is taken back into the
 // anchored position at the next layout pass.
 #include <array>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/ui/Rect.h"
@@ -13,6 +14,11 @@
 namespace engine::ui {
 
 class Canvas;
+class CanvasGroup;
+class ContentSizeFitter;
+class Graphic;
+class LayoutGroup;
+class RectMask2D;
 
 enum class Axis { Horizontal, Vertical };
 
@@ -68,7 +74,22 @@ public:
     void ForceUpdateRectTransforms();
     uint64_t LayoutVersion() const { return _layoutVersion; }
 
+    // Layout pass: this object's interface components, looked up again only when its component
+    // list changed or one of them was destroyed.
+    struct LayoutParts {
+        uint64_t componentsVersion = 0;
+        bool valid = false;
+        ContentSizeFitter* fitter = nullptr;
+        Canvas* canvas = nullptr;
+        CanvasGroup* group = nullptr;
+        LayoutGroup* layout = nullptr;
+        RectMask2D* mask = nullptr;
+        std::vector<Graphic*> graphics;
+    };
+    const LayoutParts& Parts();
+
 private:
+    LayoutParts _parts;
     glm::vec2 _anchorMin{0.5f};
     glm::vec2 _anchorMax{0.5f};
     glm::vec2 _pivot{0.5f};

@@ -14,6 +14,27 @@
 
 namespace engine::ui {
 
+const RectTransform::LayoutParts& RectTransform::Parts() {
+    GameObject& o = gameObject();
+    LayoutParts& p = _parts;
+    bool valid = p.valid && p.componentsVersion == o.ComponentsVersion();
+    if (valid) {
+        const Component* kept[] = {p.fitter, p.canvas, p.group, p.layout, p.mask};
+        for (const Component* c : kept) valid = valid && (!c || !c->IsDestroyed());
+        for (const Graphic* g : p.graphics) valid = valid && !g->IsDestroyed();
+    }
+    if (valid) return p;
+    p.componentsVersion = o.ComponentsVersion();
+    p.valid = true;
+    p.fitter = o.GetComponent<ContentSizeFitter>();
+    p.canvas = o.GetComponent<Canvas>();
+    p.group = o.GetComponent<CanvasGroup>();
+    p.layout = o.GetComponent<LayoutGroup>();
+    p.mask = o.GetComponent<RectMask2D>();
+    p.graphics = o.GetComponents<Graphic>();
+    return p;
+}
+
 namespace {
 struct Clip {
     bool on = false;
@@ -28,12 +49,13 @@ struct Walker {
     void Visit(RectTransform& rt, const Rect& parentRect, int order, float alpha, bool blocks, bool interactable,
                bool isRoot, Clip clip) {
         GameObject& o = rt.gameObject();
-        if (auto* fitter = o.GetComponent<ContentSizeFitter>()) fitter->Fit();
+        const RectTransform::LayoutParts& parts = rt.Parts();
+        if (auto* fitter = parts.fitter) fitter->Fit();
         if (!isRoot) rt.ApplyLayout(parentRect);
         // A disabled nested canvas is as if it were not there: its subtree draws with the parent.
-        if (auto* canvas = o.GetComponent<Canvas>(); canvas && !isRoot && canvas->Enabled())
+        if (auto* canvas = parts.canvas; canvas && !isRoot && canvas->Enabled())
             order = canvas->EffectiveSortingOrder();
-        if (auto* group = o.GetComponent<CanvasGroup>(); group && group->Enabled()) {
+        if (auto* group = parts.group; group && group->Enabled()) {
             if (group->ignoreParentGroups) {
                 alpha = 1.0f;
                 blocks = true;
@@ -44,10 +66,10 @@ struct Walker {
             interactable = interactable && group->interactable;
         }
         Rect rect = rt.GetRect();
-        if (auto* layout = o.GetComponent<LayoutGroup>(); layout && layout->Enabled()) layout->Arrange(rt, rect);
-        for (auto* g : o.GetComponents<Graphic>())
+        if (auto* layout = parts.layout; layout && layout->Enabled()) layout->Arrange(rt, rect);
+        for (auto* g : parts.graphics)
             if (g->Enabled()) out.push_back({g, order, alpha, blocks, interactable, worldSpace, clip.on, clip.min, clip.max});
-        if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->Enabled()) {
+        if (auto* mask = parts.mask; mask && mask->Enabled()) {
             Rect sr = rt.ScreenRect();
             Clip next{true, sr.Min(), sr.Max()};
             if (clip.on) {

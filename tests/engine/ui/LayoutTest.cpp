@@ -4,6 +4,8 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 using namespace engine::ui;
@@ -139,4 +141,46 @@ TEST_F(UiFixture, GridFillsRowsAndAFitterSizesScrollContent) {
     EXPECT_NEAR(rt->ScreenRect().height, 3 * 80 + 2 * 10, 1e-3);
     EXPECT_NEAR(cells[3]->ScreenRect().x, cells[0]->ScreenRect().x, 1e-3);  // fourth cell starts row two
     EXPECT_NEAR(cells[0]->ScreenRect().y - cells[3]->ScreenRect().y, 90, 1e-3);
+}
+
+TEST_F(UiFixture, ComponentsAddedOrRemovedBetweenPassesChangeTheNextPass) {
+    auto* list = MakeImage("List", &canvas->gameObject(), {0, 0}, {200, 400});
+    auto* a = MakeImage("A", list, {0, 0}, {100, 50})->GetComponent<RectTransform>();
+    auto* b = MakeImage("B", list, {0, 0}, {100, 50})->GetComponent<RectTransform>();
+    auto drawn = [&](engine::GameObject* o) {
+        for (const UiDrawItem& item : UiLayout::Update(*scene, 540, 960))
+            if (&item.graphic->gameObject() == o) return true;
+        return false;
+    };
+    Events().UpdateLayout();
+    EXPECT_NEAR(a->ScreenCenter().y, b->ScreenCenter().y, 1e-3);  // both centred, no group yet
+
+    // A group added after a pass arranges the children at the next one.
+    auto* vl = list->AddComponent<VerticalLayoutGroup>();
+    vl->childAlignment = TextAnchor::UpperCenter;
+    Events().UpdateLayout();
+    EXPECT_NEAR(a->ScreenRect().Max().y, 680, 1e-3);
+    EXPECT_NEAR(b->ScreenRect().Max().y, 630, 1e-3);
+
+    // A graphic added after a pass draws; destroyed, it stops drawing at once and after the sweep.
+    auto* label = list->AddComponent<Text>("Hi", 20);
+    EXPECT_TRUE(drawn(list));
+    list->GetComponent<Image>()->SetEnabled(false);
+    EXPECT_TRUE(drawn(list));
+    scene->Destroy(label);
+    EXPECT_FALSE(drawn(list));
+    scene->Step(0.016f);
+    EXPECT_FALSE(drawn(list));
+    list->GetComponent<Image>()->SetEnabled(true);
+    EXPECT_TRUE(drawn(list));
+
+    // A destroyed group stops arranging: a size change then keeps the child where its anchors put it.
+    scene->Destroy(vl);
+    scene->Step(0.016f);
+    b->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f));
+    b->SetAnchoredPosition({0, 0});
+    b->SetSizeDelta({100, 80});
+    Events().UpdateLayout();
+    EXPECT_NEAR(b->ScreenCenter().y, 480, 1e-3);
+    EXPECT_NEAR(b->ScreenRect().height, 80, 1e-3);
 }
