@@ -8,7 +8,8 @@ reaches the exit elevator and claims the victory; then, in the lobby, opens a ch
 can be opened and equips what it gives. Battles after that: it stands and fires at what comes
 within reach, walks on when a wall hides the enemy, keeps the melee boss beyond its fists
 (the tornado it cannot outrun: it stands and fires), and watches the rewarded ads a player
-would (revive, more time, medkit, doubled rewards; with --grind also the lobby's ad for keys).
+would (revive, more time, medkit, doubled rewards, keys when out of keys; with --grind it
+waits for the ad for keys to come back and watches it again).
 
     player_bot.py GAME [--seed N] [--save-dir DIR] [--data-dir DIR] [--battles N] [--log FILE]
                        [--grind N] [--no-ads]
@@ -30,9 +31,8 @@ STUCK_SECONDS = 30
 BATTLE_SECONDS = 240
 # Keys pile up (offline keys, the shop); a visit opens this many chests and keeps the rest.
 CHESTS_PER_VISIT = 10
-# With --grind N a visit also watches up to N ads for keys (each pays 5 to 10) and opens what
-# they pay; the ad rests a minute after each, so the bot waits for it up to KEY_AD_WAIT seconds.
-CHESTS_PER_AD = 10
+# Out of keys, a visit watches the lobby's ad for keys (5 to 10) when it is offered; with
+# --grind N up to N more, waiting for each (the ad rests a minute) up to KEY_AD_WAIT seconds.
 KEY_AD_WAIT = 75
 # Kiting: enemies that fight hand to hand are kept beyond these distances (the reach of their
 # fists plus a step); once fleeing, the character runs on until FLEE_MARGIN further.
@@ -393,7 +393,8 @@ class Bot:
                           f"from {before} to {after}")
         self.say(f"claimed {shown}{' twice (ad)' if ad else ''}")
         for k, v in shown.items():
-            self.paid[k] = self.paid.get(k, 0) + v * times
+            if k in after:  # the chest level-up shows on the panel but is not paid into the bank
+                self.paid[k] = self.paid.get(k, 0) + v * times
 
     def offer(self):
         """A second-chance offer (revive, more time, a medkit): pay with diamonds when they cover a
@@ -726,28 +727,30 @@ class Bot:
                 continue
             chest = first(shown, "LobbyCanvas/ChestButton")
             keys = self.g.send("save keys").get("value") or 0
-            if chest and opened < CHESTS_PER_VISIT + CHESTS_PER_AD * self.grind and keys > 0:
+            if chest and opened < CHESTS_PER_VISIT * (1 + key_ads) and keys > 0:
                 opened += 1
                 self.where_am_i = "lobby, opening a chest"
                 self.open_chest(chest)
                 continue
-            if keys == 0 and key_ads < self.grind and self.keys_for_ad(shown):
+            # Out of keys: the lobby's ad for keys when it is offered; with --grind, waiting
+            # for it to be offered again, up to that many more times.
+            if keys == 0 and self.ads and key_ads <= self.grind and self.keys_for_ad(shown, key_ads > 0):
                 key_ads += 1
                 continue
             return battle
         self.stop("the lobby never came back to its battle button")
 
-    def keys_for_ad(self, shown):
-        """Out of keys: watch the lobby's ad for keys, waiting for it (it rests a minute after each
-        one) up to KEY_AD_WAIT seconds. True when it paid."""
+    def keys_for_ad(self, shown, wait):
+        """Out of keys: watch the lobby's ad for keys; with wait, wait for it to be offered (it
+        rests a minute after each one) up to KEY_AD_WAIT seconds. True when it paid."""
         self.where_am_i = "lobby, watching an ad for keys"
         button = "Game/LobbyCanvas/OutOfKeysAdButton/AdButton"
-        for _ in range(KEY_AD_WAIT // 5):
+        for _ in range(KEY_AD_WAIT // 5 if wait else 0):
             if button in shown:
                 break
             self.g.send(f"frames {5 * FPS}")
             shown = self.g.tappable()
-        else:
+        if button not in shown:
             return False
         before = self.g.send("save keys").get("value") or 0
         self.tap(button)
@@ -783,7 +786,7 @@ class Bot:
         if found == "lobby":
             self.tap(self.lobby())
 
-    def run(self, battles):
+    def run(self, battles, until_boss=False):
         self.start()
         for i in range(battles):
             if self.play_battle():
@@ -793,6 +796,8 @@ class Bot:
                 if "tutorial" in self.where_am_i:
                     self.stop("the tutorial battle was lost")
             button = self.lobby()
+            if until_boss and self.bosses:
+                break
             if i + 1 < battles:
                 if not button:
                     self.stop("no battle button")
@@ -808,11 +813,13 @@ def main():
     ap.add_argument("--battles", type=int, default=1)
     ap.add_argument("--clock", help="start the device clock at this YYYY-MM-DDTHH:MM:SS and run it "
                                     "with the frames, so that a seed replays exactly")
+    ap.add_argument("--until-boss", action="store_true",
+                    help="end the run once a boss is beaten (at most --battles battles)")
     ap.add_argument("--no-ads", action="store_true",
                     help="never watch a rewarded ad (offers are paid with diamonds or declined)")
     ap.add_argument("--grind", type=int, default=0, metavar="N",
-                    help="each lobby visit, when out of keys, watch up to N ads for keys (waiting "
-                         "for the ad to be offered again) and open the chests they pay")
+                    help="each lobby visit, when out of keys, watch up to N more ads for keys "
+                         "(waiting for the ad to be offered again) and open the chests they pay")
     ap.add_argument("--log", help="the game's standard error goes here")
     ap.add_argument("--quiet", action="store_true")
     ap.add_argument("--report", help="write what the run did here as JSON (also when it stopped)")
@@ -851,7 +858,7 @@ def main():
     # Written once the game has loaded its save too, so a run killed midway still tells it.
     bot.on_started = write_report
     try:
-        bot.run(args.battles)
+        bot.run(args.battles, args.until_boss)
     except BotStopped as e:
         print(f"bot stopped {e}", file=sys.stderr)
         write_report(stopped=str(e))
