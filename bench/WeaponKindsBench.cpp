@@ -139,7 +139,7 @@ BENCHMARK(BM_ShotgunAttack);
 
 // One tick of the shipped rifle's burst: the checks, the round spent, OnShoot, the bullet request,
 // the casing and the flash. The burst is started (with its one shot sound) and completed by the
-// tick after the third, outside the timing.
+// tick after the last, outside the timing.
 void BM_RifleBurstTick(benchmark::State& state) {
     Arena a;
     auto* rifle = dynamic_cast<Rifle*>(a.Make("Weapon/Rifle1"));
@@ -148,6 +148,9 @@ void BM_RifleBurstTick(benchmark::State& state) {
         return;
     }
     rifle->IsCanShooting = true;
+    // Longer bursts than the shipped 3 (a tick does the same work) spread the untimed set-up thinner;
+    // 15 stays within the magazine of 18 and the pool made ahead.
+    rifle->_maxShotsFired = 15;
     long long shots = 0;
     rifle->OnShoot.AddListener([&shots] { ++shots; });
     rifle->AttackHitDelay(a.target);
