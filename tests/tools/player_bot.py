@@ -6,8 +6,8 @@ where, inspect, text, save), never game code. From a fresh install it plays the 
 battle: walks into the sub-area, stands still so the character aims and fires, moves on,
 reaches the exit elevator and claims the victory; then, in the lobby, opens a chest when one
 can be opened and equips what it gives. Battles after that: it stands and fires at what comes
-within reach, walks on when a wall hides the enemy, keeps the melee boss beyond its fists
-(the tornado it cannot outrun: it stands and fires), and watches the rewarded ads a player
+within reach, walks on when a wall hides the enemy, steps out of the melee boss's punches (the
+tornado, which outruns it, it stands through firing), and watches the rewarded ads a player
 would (revive, more time, medkit, doubled rewards, keys when out of keys; with --grind it
 waits for the ad for keys to come back and watches it again).
 
@@ -34,17 +34,13 @@ CHESTS_PER_VISIT = 10
 # Out of keys, a visit watches the lobby's ad for keys (5 to 10) when it is offered; with
 # --grind N up to N more, waiting for each (the ad rests a minute) up to KEY_AD_WAIT seconds.
 KEY_AD_WAIT = 75
-# Kiting: enemies that fight hand to hand are kept beyond these distances (the reach of their
-# fists plus a step); once fleeing, the character runs on until FLEE_MARGIN further.
-MELEE_KINDS = {"Melee"}
-MELEE_SAFE = 2.6
-BOSS_SAFE = 3.2
-RANGED_SAFE = 0.0
-FLEE_MARGIN = 2.0
-FLEE_FRAMES = 15
 # After running into something the character turns this many degrees aside for a few pushes.
 BLOCKED_TURN = 75
 STAND_FRAMES = 12
+# The melee boss's punch lands 0.35 s after its wind-up where the character stood: seen within
+# WATCH_FRAMES, a step of DODGE_FRAMES takes the character out of it.
+WATCH_FRAMES = 2
+DODGE_FRAMES = 14
 # Nearer than this an enemy is within the weapons' reach: stand and fire.
 ENGAGE_DISTANCE = 7.5
 # Standing this long without the nearest enemy losing health, the character walks toward it.
@@ -204,6 +200,7 @@ class Bot:
         self.claimed = {}
         self.broken = 0
         self.won = self.lost = 0
+        self.dodges = 0
         self.ads = True
         self.grind = 0
         self.ads_watched = 0
@@ -255,54 +252,32 @@ class Bot:
         return (character, exit_) if character and exit_ and joystick else None
 
     def threats(self, me):
-        """The living enemies (and the boss) with their distance, nearest first:
-        (distance, position, path, safe distance, whether it fights hand to hand)."""
+        """The living enemies (and the boss) as (distance, position, path), nearest first; notes
+        whether the melee boss is near and winding up a punch (self.boss_near, self.punch)."""
         out = []
-        for path, name in self.enemies:
+        self.punch = self.boss_near = False
+        for path, _ in self.enemies:
             p = self.g.where(path)
-            melee = name in MELEE_KINDS
-            out.append((math.hypot(p[0] - me[0], p[2] - me[2]), p, path,
-                        MELEE_SAFE if melee else RANGED_SAFE, melee))
+            out.append((math.hypot(p[0] - me[0], p[2] - me[2]), p, path))
         if self.boss:
             p = self.g.where(self.boss)
-            safe = BOSS_SAFE
-            tornado = False
-            if "Melee" in self.boss.rsplit("/", 1)[-1]:
+            d = math.hypot(p[0] - me[0], p[2] - me[2])
+            if self.boss.rsplit("/", 1)[-1] == "Melee":
                 state = {}
                 for c in self.g.send(f"inspect {self.boss}").get("components", []):
                     if c.get("type") == "MeleeBoss":
                         state = c
-                # The tornado runs faster than the character: no use running, stand and fire.
+                # The tornado outruns the character and strikes all round: no dodging it.
                 tornado = bool(state.get("tornado"))
+                # A punch lands where the character stood when the boss wound it up.
+                self.punch = bool(state.get("weaponAttacking")) and not tornado
+                self.boss_near = not tornado and d < 4.0
                 if os.environ.get("BOT_DEBUG"):
-                    self.say(f"boss {state.get('state')}{' tornado' if state.get('tornado') else ''} "
+                    self.say(f"boss {state.get('state')}{' tornado' if tornado else ''} "
                              f"at ({p[0]:.1f}, {p[2]:.1f}), health {self.health_of(self.boss)}")
-            melee = "Melee" in self.boss.rsplit("/", 1)[-1] and not tornado
-            out.append((math.hypot(p[0] - me[0], p[2] - me[2]), p, self.boss, safe if melee else 0.0, melee))
+            out.append((d, p, self.boss))
         out.sort(key=lambda t: t[0])
         return out
-
-    def flee_direction(self, me, threats, centre):
-        """Away from what comes too near, bent sideways so that the character circles round the
-        sub-area instead of backing into a wall; a little pull toward the middle."""
-        ax = az = 0.0
-        for d, p, _, safe, _ in threats:
-            if d > safe + FLEE_MARGIN or d < 1e-3:
-                continue
-            w = (safe + FLEE_MARGIN - d) / (safe + FLEE_MARGIN) + 0.2
-            ax += (me[0] - p[0]) / d * w
-            az += (me[2] - p[2]) / d * w
-        n = math.hypot(ax, az)
-        if n < 1e-3:
-            return None
-        ax, az = ax / n, az / n
-        cx, cz = centre[0] - me[0], centre[1] - me[2]
-        cd = math.hypot(cx, cz)
-        if cd > 3.0:
-            pull = min(1.0, (cd - 3.0) / 6.0) * 0.8
-            ax, az = ax + cx / cd * pull, az + cz / cd * pull
-        n = math.hypot(ax, az) or 1.0
-        return ax / n, az / n
 
     def move(self, dx, dz, frames, pos):
         """Push the joystick from pos; the next look tells whether the character got far. After
@@ -343,6 +318,8 @@ class Bot:
         self.last_move = None
         self.aim = None
         self.stalls = 0
+        self.dodged = -10000
+        self.punch = self.boss_near = False
         if math.hypot(pos[0] - x, pos[2] - z) < 0.35 * 4.0 * frames / FPS:
             if self.turning > 0:
                 self.circle = -self.circle
@@ -465,7 +442,6 @@ class Bot:
         self.where_am_i = f"battle sub-area {exit_.split('/')[3]}"
         self.say(self.where_am_i)
         last_pos, last_moved = None, self.g.frame
-        fleeing = False
         start = self.g.frame
         while self.g.frame - start < BATTLE_SECONDS * FPS:
             popup = self.end_popup()
@@ -509,26 +485,31 @@ class Bot:
                           f"({target[0]:.1f}, {target[2]:.1f}) and stays shut")
             threats = self.threats(pos)
             if os.environ.get("BOT_DEBUG") and threats:
-                self.say(f"at ({pos[0]:.1f}, {pos[2]:.1f}), threats " + ", ".join(
+                self.say(f"at ({pos[0]:.1f}, {pos[2]:.1f}), enemies " + ", ".join(
                     f"{t[2].rsplit('/', 1)[-1]} {t[0]:.1f} away" for t in threats[:4]))
-            # Kite: keep what fights hand to hand beyond its reach; stand still to fire otherwise.
-            close = [t for t in threats if t[4] and t[0] < t[3] + (FLEE_MARGIN if fleeing else 0.0)]
-            if os.environ.get("BOT_DEBUG"):
-                self.say(f"health {self.g.send('text Game/Battle/Character/HealthBar/Value').get('text')}")
-            if close:
-                fleeing = True
-                way = self.flee_direction(pos, close, centre)
-                if way:
-                    self.move(way[0], way[1], FLEE_FRAMES, pos)
-                    last_moved = self.g.frame
-                    continue
-            fleeing = False
+            # The melee boss winds up a punch: step aside before it lands (once a punch).
+            if self.punch and self.g.frame - self.dodged > DODGE_FRAMES + 10:
+                b = next(t for t in threats if t[2] == self.boss)
+                d = max(b[0], 1e-3)
+                ax, az = (pos[0] - b[1][0]) / d, (pos[2] - b[1][2]) / d
+                # Back and to the side, toward the middle of the sub-area.
+                sx, sz = -az, ax
+                if (centre[0] - pos[0]) * sx + (centre[1] - pos[2]) * sz < 0:
+                    sx, sz = -sx, -sz
+                dx, dz = ax + sx, az + sz
+                n = math.hypot(dx, dz) or 1.0
+                self.move(dx / n, dz / n, DODGE_FRAMES, pos)
+                self.dodged = self.g.frame
+                self.dodges += 1
+                last_moved = self.g.frame
+                continue
             nearest = threats[0] if threats else None
             goal = nearest[1] if nearest else target
             if nearest and nearest[0] < ENGAGE_DISTANCE:
                 if self.hitting(nearest[2]):
-                    # Something to shoot at: stand and let the character aim and fire.
-                    self.g.send(f"frames {STAND_FRAMES}")
+                    # Something to shoot at: stand and let the character aim and fire (looking
+                    # more often while the melee boss is near, to see its punches coming).
+                    self.g.send(f"frames {WATCH_FRAMES if self.boss_near else STAND_FRAMES}")
                     last_moved = self.g.frame
                     continue
                 # A wall between: go on toward the exit (the way the sub-area opens up), and
@@ -850,7 +831,7 @@ def main():
         report.update(won=bot.won, lost=bot.lost, bosses=bot.bosses, chests=bot.items,
                       broken=bot.broken, paid=bot.paid, claimed=bot.claimed, frames=game.frame,
                       loaded=bot.loaded, rss_start=bot.rss_start, revives=bot.revives, upgrades=bot.upgrades,
-                      offers=bot.offers, ads=bot.ads_watched, **more)
+                      offers=bot.offers, ads=bot.ads_watched, dodges=bot.dodges, **more)
         if args.report:
             with open(args.report, "w") as f:
                 json.dump(report, f)
