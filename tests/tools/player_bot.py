@@ -48,7 +48,7 @@ HIT_PATIENCE = 2.0
 
 
 # Commands that only look; a replay leaves them out.
-READ_ONLY = {"tree", "tappable", "where", "save", "text", "timing"}
+READ_ONLY = {"tree", "tappable", "where", "inspect", "save", "text", "timing"}
 
 
 def replay_screenshot(argv, played, save_copy, out):
