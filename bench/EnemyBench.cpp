@@ -257,21 +257,24 @@ void BM_ProfileScopeCost(benchmark::State& state) {
 }
 BENCHMARK(BM_ProfileScopeCost);
 
+// Every hit meets the same world: twelve fresh idle enemies, woken, none alerted yet. Reusing one
+// pack would time later hits in a busier world (the alerted pack reaches the player and shoots).
 void BM_HitWithAllyAlert(benchmark::State& state) {
     World w;
-    w.Spawn(12);
-    w.Frames(3);
-    EnemyHealth* h = w.enemies[0]->_health.Get();
     NoDirectionBullet b;
     for (auto _ : state) {
         state.PauseTiming();
-        w.Frames(1);  // a new frame: the next hit alerts again
-        h->Heal(1000000);
+        for (engine::Transform* t : w.area->transform().Children()) w.scene->Destroy(&t->gameObject());
+        w.enemies.clear();
+        w.Spawn(12);
+        w.Frames(3);
+        EnemyHealth* h = w.enemies[0]->_health.Get();
         state.ResumeTiming();
         h->TakeDamage(1, false, &b);
     }
 }
-BENCHMARK(BM_HitWithAllyAlert)->Unit(benchmark::kMicrosecond);
+// Each iteration builds a pack outside the timing (a few ms), so the count is fixed.
+BENCHMARK(BM_HitWithAllyAlert)->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 void BM_HitWithoutAllyAlert(benchmark::State& state) {
     World w;

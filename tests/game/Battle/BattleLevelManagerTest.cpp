@@ -7,6 +7,14 @@
 #include "Battle/BossSpawner.h"
 #include "Battle/CollectibleInventory.h"
 #include "Battle/Elevator.h"
+#include "Battle/Enemy/EnemyData.h"
+#include "Battle/Enemy/EnemyHealth.h"
+#include "Battle/Enemy/EnemyNavigation.h"
+#include "Battle/Enemy/EnemyShooter.h"
+#include "Battle/Enemy/EnemyTemplates.h"
+#include "Battle/Weapons/WeaponTemplates.h"
+#include "engine/anim/RigProfile.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "GloballyUpdatedNavMeshSurface.h"
 #include "ScriptableObject/AreaData.h"
 #include "engine/nav/NavMesh.h"
@@ -213,6 +221,38 @@ TEST_F(BattleLevelManagerTest, StageTwoBakesAFrameLaterWithoutTheOldSubArea) {
     EXPECT_FALSE(manager->IsBuildPending());
     EXPECT_FALSE(NavMesh::SamplePosition(onlyInTheHall, hit, 0.5f));
     EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 20}, hit, 0.5f));
+}
+
+TEST_F(BattleLevelManagerTest, AFreshSubAreasRealEnemiesWakeOnItsBakedMeshWithFullHealth) {
+    // The build bakes the mesh at its second stage; the enemies wake a frame after their start, and
+    // an agent warped before the bake would stand off the mesh for good.
+    if (!RigProfile::Find("enemy")) RigProfile::LoadAll(std::string(GAME_DATA_DIR) + "/rig.json");
+    ASSERT_TRUE(EnemyDataTable::Load(std::string(GAME_DATA_DIR) + "/enemies.json"));
+    WeaponTemplates::Register(GAME_DATA_DIR);
+    EnemyTemplates::RegisterTypes(nullptr);
+    manager->_areaDatas = {Areas({{"SubArea/r-a5-s1"}})};
+    CompleteTraining(TrainingType::BattleTraining);
+    manager->Init(nullptr, training);
+    manager->BuildNewLevel(nullptr, true);
+    Frames(3, Step);
+    ASSERT_EQ(Built(), "r-a5-s1");
+    const auto& placements = manager->CurrentArea()->Placements();
+    ASSERT_EQ(placements.size(), 8u);
+    for (const EnemyPlacement& placement : placements) {
+        SCOPED_TRACE(placement.kind);
+        GameObject* enemy = placement.enemy.Get();
+        ASSERT_NE(enemy, nullptr);
+        auto* shooter = enemy->GetComponent<EnemyShooter>();
+        ASSERT_NE(shooter, nullptr);
+        EXPECT_TRUE(shooter->IsAwake());
+        ASSERT_NE(shooter->_navigation.Get(), nullptr);
+        EXPECT_TRUE(shooter->_navigation->Agent()->IsOnNavMesh()) << placement.position.x << ", " << placement.position.z;
+        EnemyHealth* health = shooter->_health.Get();
+        ASSERT_NE(health, nullptr);
+        EXPECT_GT(health->maxHealth, 0);
+        EXPECT_EQ(health->health, health->maxHealth);
+    }
+    EnemyDataTable::Reset();
 }
 
 TEST_F(BattleLevelManagerTest, ABuildWaitingForStageTwoIsCancelledByDefaultValuesOrANewBuild) {
