@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Bank.h"
+#include "Battle/BattleLevelManager.h"
 #include "Battle/BattleTextDisplayer.h"
 #include "Battle/CollectibleInventory.h"
 #include "Battle/CollectibleObject.h"
@@ -18,11 +19,13 @@
 #include "Battle/Enemy/KeyDrop.h"
 #include "Battle/Player/PlayerController.h"
 #include "Battle/Player/PlayerHealth.h"
+#include "Battle/Weapons/WeaponTemplates.h"
 #include "GlobalEventManager.h"
 #include "ObjectPooler.h"
 #include "UI/BattleEndPanel.h"
 #include "UI/EndPanelTemplates.h"
 #include "engine/anim/RigProfile.h"
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -60,6 +63,8 @@ struct World {
         engine::PhysicsLayers::LoadFromJson(nlohmann::json::parse(layers));
         if (!engine::RigProfile::Find("enemy")) engine::RigProfile::LoadAll(std::string(GAME_DATA_DIR) + "/rig.json");
         EnemyDataTable::Load(std::string(GAME_DATA_DIR) + "/enemies.json");
+        // The enemies hold their real weapons, firing real bullets, as in a sub-area.
+        WeaponTemplates::Register(GAME_DATA_DIR);
         EnemyTemplates::RegisterTypes(nullptr);
         CollectibleTemplates::Register();
         EndPanelTemplates::Register(GAME_DATA_DIR, nullptr);
@@ -78,6 +83,7 @@ struct World {
         store->_prefabs = Prefabs({CollectibleTemplates::Money, CollectibleTemplates::Keys, CollectibleTemplates::LootboxLvlUp});
         store->Construct(services->AddComponent<Bank>());
         store->Init(nullptr);
+        BattleLevelManager::SetBulletsParent(&scene->CreateGameObject("Bullets")->transform());
         area = scene->CreateGameObject("Area");
         store->SetNewRootArea(&area->transform());
         auto* p = scene->CreateGameObject("Player");
@@ -94,13 +100,15 @@ struct World {
         PlayerController::Instance.Reset();
         CollectibleInventory::Instance.Reset();
         ObjectPooler::instance.Reset();
+        BattleLevelManager::ResetForTests();
         GlobalEventManager::ResetForTests();
         engine::Log::StopCapture();
     }
-    void Spawn(int count, float z = -16.0f) {
+    void Spawn(int count, float z = -16.0f, EnemyState start = EnemyState::Idle) {
         for (int i = 0; i < count; ++i) {
             EnemyPlacement placement;
             placement.kind = "Normal";
+            placement.state = start;
             placement.position = {-16.0f + (i % 6) * 2.5f, 0.0f, z + (i / 6) * 3.0f};
             engine::GameObject* go = EnemyTemplates::Spawn(*scene, &area->transform(), placement, "bench");
             enemies.push_back(go->GetComponent<EnemyShooter>());
@@ -133,6 +141,121 @@ void BM_EnemyFrameChasing(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EnemyFrameChasing)->Unit(benchmark::kMicrosecond);
+
+// The AI and navigation alone of the frames above: the enemies' behaviour ticks (searches,
+// state changes, MovingToTarget, aiming), their body moves and the agents' step, timed by the
+// engine's profile zones. The benchmark's time is that share per frame; the counters split it and
+// say how many of the enemies were in each state.
+struct AiShare {
+    engine::ProfileZone* tick = engine::ProfileZone::Find("EnemyController.Tick");
+    engine::ProfileZone* body = engine::ProfileZone::Find("EnemyNavigation.BodyMove");
+    engine::ProfileZone* nav = engine::ProfileZone::Find("NavScene.Step");
+    double tickNs = 0, bodyNs = 0, navNs = 0, entries = 0;
+    double states[6] = {};
+    int64_t frames = 0;
+
+    explicit AiShare(benchmark::State& state) {
+        if (!tick || !body || !nav) state.SkipWithError("a profile zone of the enemies' frame is missing");
+        engine::ProfileZone::SetEnabled(true);
+    }
+    bool Ready() const { return tick && body && nav; }
+    ~AiShare() { engine::ProfileZone::ResetAll(); }
+
+    void Frame(benchmark::State& state, World& w) {
+        if (!Ready()) return;
+        engine::ProfileZone::ClearAll();
+        w.Frames(1);
+        double t = double(tick->Nanoseconds()), b = double(body->Nanoseconds()), n = double(nav->Nanoseconds());
+        tickNs += t;
+        bodyNs += b;
+        navNs += n;
+        entries += double(tick->Entries() + body->Entries() + nav->Entries());
+        ++frames;
+        for (EnemyShooter* e : w.enemies) states[int(e->CurrentState())] += 1.0;
+        state.SetIterationTime((t + b + n) * 1e-9);
+    }
+    void Report(benchmark::State& state, size_t enemies) const {
+        double f = double(std::max<int64_t>(frames, 1));
+        state.counters["tick_us"] = tickNs / f * 1e-3;
+        state.counters["body_us"] = bodyNs / f * 1e-3;
+        state.counters["nav_us"] = navNs / f * 1e-3;
+        // Each timed stretch also holds one BM_ProfileScopeCost.
+        state.counters["timed"] = entries / f;
+        static constexpr const char* names[] = {"idle", "patrol", "chase", "attack"};
+        for (int i = 0; i < 4; ++i) state.counters[names[i]] = states[i] / (f * double(std::max<size_t>(enemies, 1)));
+    }
+};
+
+void BM_EnemyAiIdle(benchmark::State& state) {
+    World w;
+    w.Spawn(12);
+    w.Frames(3);
+    AiShare share(state);
+    for (auto _ : state) share.Frame(state, w);
+    share.Report(state, w.enemies.size());
+}
+BENCHMARK(BM_EnemyAiIdle)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_EnemyAiPatrol(benchmark::State& state) {
+    World w;
+    w.Spawn(12, -16.0f, EnemyState::Patrol);
+    w.Frames(3);
+    AiShare share(state);
+    for (auto _ : state) share.Frame(state, w);
+    share.Report(state, w.enemies.size());
+}
+BENCHMARK(BM_EnemyAiPatrol)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The player runs a loop of the southern half at the character's speed, far enough ahead that
+// the pack keeps chasing (the counters show the share that caught up and attacks).
+void BM_EnemyAiChasing(benchmark::State& state) {
+    World w;
+    w.Spawn(12);
+    w.Frames(3);
+    for (EnemyShooter* e : w.enemies) e->OnAllyDamagedInAggroRadius();
+    w.Frames(1);
+    AiShare share(state);
+    const glm::vec2 centre(0.0f, -9.5f), radii(16.0f, 8.0f);
+    const float speed = 4.0f;  // the character's run
+    float angle = 0.0f;
+    for (auto _ : state) {
+        angle += speed / 12.0f / 60.0f;
+        w.player->transform().SetPosition({centre.x + std::cos(angle) * radii.x, 0.0f, centre.y + std::sin(angle) * radii.y});
+        share.Frame(state, w);
+    }
+    share.Report(state, w.enemies.size());
+}
+BENCHMARK(BM_EnemyAiChasing)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The frame of BM_EnemyFrameChasing: the player sways within reach, so the pack chases and shoots.
+void BM_EnemyAiChaseAndAttack(benchmark::State& state) {
+    World w;
+    w.Spawn(12);
+    w.Frames(3);
+    w.player->transform().SetPosition({-10, 0, -5});
+    for (EnemyShooter* e : w.enemies) e->OnAllyDamagedInAggroRadius();
+    AiShare share(state);
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 0.05f;
+        w.player->transform().SetPosition({-10.0f + std::sin(t) * 4.0f, 0, -5.0f});
+        share.Frame(state, w);
+    }
+    share.Report(state, w.enemies.size());
+}
+BENCHMARK(BM_EnemyAiChaseAndAttack)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// What timing one stretch adds to it (two clock reads), to read the shares above against.
+void BM_ProfileScopeCost(benchmark::State& state) {
+    static engine::ProfileZone zone("Bench.Empty");
+    engine::ProfileZone::SetEnabled(true);
+    for (auto _ : state) {
+        engine::ProfileScope timed(zone);
+        benchmark::ClobberMemory();
+    }
+    engine::ProfileZone::ResetAll();
+}
+BENCHMARK(BM_ProfileScopeCost);
 
 void BM_HitWithAllyAlert(benchmark::State& state) {
     World w;
@@ -216,7 +339,10 @@ void BM_DamageTextSpawn(benchmark::State& state) {
     World w;
     w.Frames(1);
     int i = 0;
-    for (auto _ : state) BattleTextDisplayer::DisplayDamageTextInWorld({float(++i % 5), 0, 0}, 28, (i & 7) == 0);
+    for (auto _ : state) {
+        ++i;
+        BattleTextDisplayer::DisplayDamageTextInWorld({float(i % 5), 0, 0}, 28, (i & 7) == 0);
+    }
 }
 BENCHMARK(BM_DamageTextSpawn)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,7 @@
 #include "Battle/Bullets/BulletLaser.h"
 #include "Battle/Bullets/BulletMelee.h"
 #include "Battle/Bullets/IDamageable.h"
+#include "Battle/Weapons/Rifle.h"
 #include "Battle/Weapons/Shell.h"
 #include "Battle/Weapons/ShellFactory.h"
 #include "Battle/Weapons/Weapon.h"
@@ -27,6 +28,12 @@
 #include "engine/physics/PhysicsLayers.h"
 
 using namespace engine;
+
+// One burst shot outside the burst's timer.
+class RifleBenchAccess {
+public:
+    static void Tick(Rifle& rifle, const glm::vec3& target) { rifle.BurstTick(target); }
+};
 
 namespace {
 
@@ -129,6 +136,38 @@ void BM_PistolShot(benchmark::State& state) { Fire<7>(state, "Weapon/Pistol1"); 
 BENCHMARK(BM_PistolShot);
 void BM_ShotgunAttack(benchmark::State& state) { Fire<2>(state, "Weapon/Shotgun1"); }
 BENCHMARK(BM_ShotgunAttack);
+
+// One tick of the shipped rifle's burst: the checks, the round spent, OnShoot, the bullet request,
+// the casing and the flash. The burst is started (with its one shot sound) and completed by the
+// tick after the last, outside the timing.
+void BM_RifleBurstTick(benchmark::State& state) {
+    Arena a;
+    auto* rifle = dynamic_cast<Rifle*>(a.Make("Weapon/Rifle1"));
+    if (!rifle) {
+        state.SkipWithError("Weapon/Rifle1 is no Rifle");
+        return;
+    }
+    rifle->IsCanShooting = true;
+    // Longer bursts than the shipped 3 (a tick does the same work) spread the untimed set-up thinner;
+    // 15 stays within the magazine of 18 and the pool made ahead.
+    rifle->_maxShotsFired = 15;
+    long long shots = 0;
+    rifle->OnShoot.AddListener([&shots] { ++shots; });
+    rifle->AttackHitDelay(a.target);
+    int n = 0;
+    for (auto _ : state) {
+        RifleBenchAccess::Tick(*rifle, a.target);
+        if (++n % rifle->_maxShotsFired == 0) {
+            state.PauseTiming();
+            RifleBenchAccess::Tick(*rifle, a.target);  // the burst completes
+            a.Settle(rifle);
+            rifle->AttackHitDelay(a.target);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["shots"] = double(shots) / double(std::max(n, 1));
+}
+BENCHMARK(BM_RifleBurstTick);
 
 void BM_GrenadeBlastOnTenTargets(benchmark::State& state) {
     Arena a;

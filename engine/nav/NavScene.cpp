@@ -1,5 +1,6 @@
 #include "engine/nav/NavScene.h"
 
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshData.h"
@@ -7,6 +8,10 @@
 #include <algorithm>
 
 namespace engine {
+
+namespace {
+ProfileZone s_stepZone("NavScene.Step");
+}  // namespace
 
 NavScene::NavScene(Scene& scene) : _scene(scene) {
     // Before the physics world steps (order 0), so bodies moved to agents use this step's walk.
@@ -50,6 +55,7 @@ void NavScene::Unregister(NavMeshAgent& agent) {
 
 void NavScene::Step(float dt) {
     if (_agents.empty()) return;
+    ProfileScope timed(s_stepZone);
     std::vector<PathFollower*> followers;
     followers.reserve(_agents.size());
     for (auto* a : std::vector<NavMeshAgent*>(_agents)) a->BeforeStep();

@@ -5,6 +5,7 @@
 #include "Battle/Player/PlayerController.h"
 #include "ObjectPooler.h"
 #include "Quests/QuestManager.h"
+#include "engine/core/FrameProfiler.h"
 
 void ResetEnemyStatics() {
     CollectibleInventory::Instance.Reset();
@@ -12,4 +13,5 @@ void ResetEnemyStatics() {
     ObjectPooler::instance.Reset();
     PlayerController::Instance.Reset();
     QuestManager::progressObserver = nullptr;
+    engine::ProfileZone::ResetAll();
 }

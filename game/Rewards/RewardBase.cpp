@@ -33,6 +33,9 @@ bool RewardBase::ShowOffer(UIFactory* factory, BattleController* controller, Can
     canvasSwitcher = switcher;
     bool could = canShow;
     if (!could) return false;
+    // Its popup is open already (two medkit stations filled in one step): that popup answers for
+    // both. A second one would cover the first, and the first's buttons would then act on it.
+    if (PayAdNoPanel* open = payAdNoPanel.Get(); open && !open->IsDestroyed()) return true;
     if (Data().delayed) {
         // Held by the offer, so a popup due after the battle is left is never made.
         _pending.Clear();

@@ -1,6 +1,7 @@
 # The equipped weapons through the real executable, headless: a save with White items of pistol
 # skin 3, shotgun skin 1, rifle skin 3 (the sniper) and grenade skin 1, every tutorial done, the
-# rate prompt answered and keys in hand (so no popup covers the lobby), enters a battle.
+# rate prompt answered and keys in hand (so no popup covers the lobby), enters a battle, spends
+# pistol rounds on the enemies and reloads the pistol by holding its slot.
 #   cmake -DGAME=... -DWORK_DIR=... -P weapon_kinds.cmake
 cmake_policy(SET CMP0007 NEW)
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -78,7 +79,15 @@ function(count_guns node out_var)
   set(${out_var} ${count} PARENT_SCOPE)
 endfunction()
 
-file(WRITE ${WORK_DIR}/script.txt "frames 10\ntap Game/LobbyCanvas/BattleButton\nframes 240\ntree\nquit\n")
+# After the tree the character walks up to the two enemies of the first sub-area and fires the
+# pistol (slot 0) for half a second; holding its slot then forces a reload. The panel ignores a long
+# press on a full weapon, so the rounds must be spent first. The pistol fires every 0.3 s: with 3 or
+# more rounds left it cannot run dry by itself during the 30 frames of the hold.
+set(slot Game/BattleCanvas/WeaponSlots/Slot0)
+file(WRITE ${WORK_DIR}/script.txt "frames 10\ntap Game/LobbyCanvas/BattleButton\nframes 240\ntree\n"
+     "joystick 0 1 60\nframes 30\ntext ${slot}/Weapon/AmmoCount\n"
+     "hold ${slot} 30\ntext ${slot}/Weapon/AmmoCount\ninspect ${slot}/Reload\n"
+     "frames 90\ntext ${slot}/Weapon/AmmoCount\ninspect ${slot}/Reload\nquit\n")
 execute_process(COMMAND ${GAME} --headless --seed 1 --save-dir ${WORK_DIR}/save --automation ${WORK_DIR}/script.txt
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
@@ -118,6 +127,42 @@ count_children("${bullets}" BulletGrenade grenades)
 count_children("${bullets}" Casing casings)
 if(NOT straight EQUAL 27 OR NOT grenades EQUAL 2 OR NOT casings EQUAL expected_casings)
   message(FATAL_ERROR "under the bullet parent: ${straight} bullets (10 + 12 + 5 expected), ${grenades} grenades (2), ${casings} casings (${expected_casings})")
+endif()
+
+# A hold on the slot reloads it: emptied with the reload overlay up, then full again once the
+# pistol's 1.1 s reload has run.
+function(answer index out_var)
+  list(GET lines ${index} line)
+  set(${out_var} "${line}" PARENT_SCOPE)
+endfunction()
+function(shown_ammo index out_var)
+  answer(${index} line)
+  string(JSON value ERROR_VARIABLE e GET "${line}" text)
+  if(e)
+    message(FATAL_ERROR "no ammunition count: ${line}")
+  endif()
+  set(${out_var} "${value}" PARENT_SCOPE)
+endfunction()
+shown_ammo(6 before)
+if(before LESS 3 OR before GREATER 9)
+  message(FATAL_ERROR "the pistol has ${before} rounds before the hold, 3 to 9 expected (it did not fire, or it ran low)")
+endif()
+answer(7 hold)
+string(JSON hit GET "${hold}" hit)
+if(NOT hit)
+  message(FATAL_ERROR "the hold missed the slot: ${hold}")
+endif()
+shown_ammo(8 held)
+answer(9 overlay)
+string(JSON overlay_on GET "${overlay}" active)
+if(NOT held EQUAL 0 OR NOT overlay_on)
+  message(FATAL_ERROR "after the hold the slot shows ${held} rounds and the reload overlay active ${overlay_on}: ${overlay}")
+endif()
+shown_ammo(11 after)
+answer(12 overlay)
+string(JSON overlay_on GET "${overlay}" active)
+if(NOT after EQUAL 10 OR overlay_on)
+  message(FATAL_ERROR "after the reload the slot shows ${after} rounds (10 expected) and the overlay active ${overlay_on}")
 endif()
 
 file(REMOVE_RECURSE ${WORK_DIR})

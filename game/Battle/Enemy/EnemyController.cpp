@@ -3,10 +3,15 @@
 #include "Battle/Bullets/IBullet.h"
 #include "GlobalEventManager.h"
 #include "Quests/QuestManager.h"
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/FrameStreams.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
+
+namespace {
+engine::ProfileZone s_tickZone("EnemyController.Tick");
+}  // namespace
 
 EnemyController::~EnemyController() = default;
 
@@ -77,6 +82,7 @@ void EnemyController::StateHandler(EnemyState state) {
     engine::Disposable d = engine::FrameStreams::Subscribe(
         engine::FramePhase::Update,
         [this, tick] {
+            engine::ProfileScope timed(s_tickZone);
             SetEnemyState(tick(_currentState.Value()));
             return true;
         },

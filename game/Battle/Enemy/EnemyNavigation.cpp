@@ -3,6 +3,7 @@
 #include "Battle/CharacterAnimation/CharacterAnimationEnemy.h"
 #include "SharedData.h"
 #include "Utils.h"
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
@@ -10,6 +11,10 @@
 
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
+
+namespace {
+engine::ProfileZone s_bodyMoveZone("EnemyNavigation.BodyMove");
+}  // namespace
 
 CharacterAnimationEnemy* EnemyNavigation::Animation() const {
     return static_cast<CharacterAnimationEnemy*>(animationEnemy.Get());
@@ -41,6 +46,7 @@ void EnemyNavigation::MovingToTarget(const glm::vec3& targetPosition) {
 
 void EnemyNavigation::FixedUpdate() {
     if (!_shouldMove) return;
+    engine::ProfileScope timed(s_bodyMoveZone);
     _shouldMove = false;
     engine::NavMeshAgent* agent = _agent.Get();
     engine::Rigidbody* body = _rigidbody.Get();

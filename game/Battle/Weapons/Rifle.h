@@ -32,6 +32,7 @@ protected:
     ShellFactory* shellFactory = nullptr;
 
 private:
+    friend class RifleBenchAccess;  // times one burst shot alone
     void BurstTick(const glm::vec3& targetPoint);
     void CompleteBurst();
 

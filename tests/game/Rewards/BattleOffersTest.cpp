@@ -238,6 +238,23 @@ TEST_F(BattleOffersTest, TheMedkitOpensEveryTimeAndTheExtraTimeOncePerBattle) {
     EXPECT_TRUE(GameOverOpen());
 }
 
+TEST_F(BattleOffersTest, TwoMedkitStationsFilledAtOnceOpenOnePopupThatNoThanksCloses) {
+    BootInBattle(0);
+    Player()->Health()->TakeDamage(1, false, nullptr);
+    GlobalEventManager::BattleInteractMedkit();
+    GlobalEventManager::BattleInteractMedkit();
+    ASSERT_EQ(Panels(), 1);
+    PayAdNoPanel* panel = Panel();
+    EXPECT_TRUE(StatusBarOnTop());
+    panel->noThanksButton->onClick.Invoke();
+    Frames(2, Step);
+    EXPECT_EQ(Panels(), 0);
+    EXPECT_FALSE(StatusBarOnTop());
+    // The next station opens the offer again.
+    GlobalEventManager::BattleInteractMedkit();
+    EXPECT_EQ(Panels(), 1);
+}
+
 TEST_F(BattleOffersTest, AMedkitPaidAfterTheCharacterDiedTakesNothingAndALateAdAnswerIsIgnored) {
     BootInBattle(100);
     GlobalEventManager::BattleInteractMedkit();

@@ -7,6 +7,7 @@
 #include "Battle/CharacterAnimation/CharacterAnimationEnemy.h"
 #include "Battle/CollectibleInventory.h"
 #include "Battle/Enemy/BossHelpers/RageMeter.h"
+#include "Battle/Enemy/EnemyController.h"
 #include "Battle/Enemy/EnemyBossHealth.h"
 #include "Battle/Enemy/EnemyNavigation.h"
 #include "Battle/Enemy/KeyDrop.h"
@@ -141,5 +142,47 @@ void Die(Boss& boss, IBullet* bullet, Weapon* second) {
         engine::Log::Error("{0}: the boss has no aura effect.", boss.gameObject().Path());
     DropBossRewards(boss.transform().Position(), boss._keyDrop.Get());
 }
+
+// The reactions the bosses have in common: their listeners over the enemy's, the start of their
+// sub-area, a hit and the death. `second` is the boss's area weapon; `rage` says whether its rage
+// meter drives it. Each boss befriends it, for the enemy controller's protected steps.
+struct Reactions {
+    template <class Boss>
+    static void Subscribe(Boss& boss, Tokens& tokens, bool rage) {
+        AddListeners(boss, tokens, rage);
+        boss.EnemyController::Subscribe();
+    }
+
+    template <class Boss>
+    static void Unsubscribe(Boss& boss, Tokens& tokens) {
+        RemoveListeners(boss, tokens);
+        boss.EnemyController::Unsubscribe();
+    }
+
+    template <class Boss>
+    static void AreaStarted(Boss& boss, bool rage) {
+        if (rage)
+            if (RageMeter* meter = boss._rageMeter.Get()) meter->StartRageMeter();
+        boss.ChaseByDamage();
+    }
+
+    template <class Boss>
+    static void Damage(Boss& boss, int damage, bool critical) {
+        boss.ChaseByDamage();
+        ShowDamage(boss, damage, critical);
+    }
+
+    // Once only: the listeners go first, so nothing reaches a dead boss.
+    template <class Boss>
+    static void Death(Boss& boss, bool& dead, IBullet* bullet, Weapon* second) {
+        if (dead) return;
+        dead = true;
+        boss.Unsubscribe();
+        Die(boss, bullet, second);
+        boss.SendQuestProgressKillEnemiesAndBosses(boss._type);
+        boss.SetEnemyState(EnemyState::Chase);
+        GlobalEventManager::EnemyKilled();
+    }
+};
 
 }  // namespace BossParts

@@ -29,34 +29,18 @@ void MeleeBoss::RegisterBehaviors() {
                                                                        _tornadoParticle.Get(), _spinSounds.Get()));
 }
 
-void MeleeBoss::Subscribe() {
-    BossParts::AddListeners(*this, _tokens, true);
-    EnemyController::Subscribe();
-}
+void MeleeBoss::Subscribe() { BossParts::Reactions::Subscribe(*this, _tokens, true); }
 
-void MeleeBoss::Unsubscribe() {
-    BossParts::RemoveListeners(*this, _tokens);
-    EnemyController::Unsubscribe();
-}
+void MeleeBoss::Unsubscribe() { BossParts::Reactions::Unsubscribe(*this, _tokens); }
 
-void MeleeBoss::HandleAreaStarted() {
-    if (RageMeter* rage = _rageMeter.Get()) rage->StartRageMeter();
-    ChaseByDamage();
-}
+void MeleeBoss::HandleAreaStarted() { BossParts::Reactions::AreaStarted(*this, true); }
 
 void MeleeBoss::HandleDamage(int damage, bool critical) {
-    ChaseByDamage();
-    BossParts::ShowDamage(*this, damage, critical);
+    BossParts::Reactions::Damage(*this, damage, critical);
 }
 
 void MeleeBoss::OnDie(IBullet* iBullet) {
-    if (_dead) return;
-    _dead = true;
-    Unsubscribe();
-    BossParts::Die(*this, iBullet, _weaponAoE.Get());
-    SendQuestProgressKillEnemiesAndBosses(_type);
-    SetEnemyState(EnemyState::Chase);
-    GlobalEventManager::EnemyKilled();
+    BossParts::Reactions::Death(*this, _dead, iBullet, _weaponAoE.Get());
 }
 
 void MeleeBoss::Describe(nlohmann::ordered_json& description) const {

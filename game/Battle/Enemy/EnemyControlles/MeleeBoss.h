@@ -52,6 +52,7 @@ protected:
     void Unsubscribe() override;
 
 private:
+    friend struct BossParts::Reactions;
     BossParts::Tokens _tokens;
     bool _dead = false;
 };

@@ -31,34 +31,18 @@ void ShooterBoss::RegisterBehaviors() {
         nav, player, _animationEnemy.Get(), _weapon.Get(), _weaponRocketLaucher.Get(), _shootDelay, true));
 }
 
-void ShooterBoss::Subscribe() {
-    BossParts::AddListeners(*this, _tokens, true);
-    EnemyController::Subscribe();
-}
+void ShooterBoss::Subscribe() { BossParts::Reactions::Subscribe(*this, _tokens, true); }
 
-void ShooterBoss::Unsubscribe() {
-    BossParts::RemoveListeners(*this, _tokens);
-    EnemyController::Unsubscribe();
-}
+void ShooterBoss::Unsubscribe() { BossParts::Reactions::Unsubscribe(*this, _tokens); }
 
-void ShooterBoss::HandleAreaStarted() {
-    if (RageMeter* rage = _rageMeter.Get()) rage->StartRageMeter();
-    ChaseByDamage();
-}
+void ShooterBoss::HandleAreaStarted() { BossParts::Reactions::AreaStarted(*this, true); }
 
 void ShooterBoss::HandleDamage(int damage, bool critical) {
-    ChaseByDamage();
-    BossParts::ShowDamage(*this, damage, critical);
+    BossParts::Reactions::Damage(*this, damage, critical);
 }
 
 void ShooterBoss::OnDie(IBullet* iBullet) {
-    if (_dead) return;
-    _dead = true;
-    Unsubscribe();
-    BossParts::Die(*this, iBullet, _weaponRocketLaucher.Get());
-    SendQuestProgressKillEnemiesAndBosses(_type);
-    SetEnemyState(EnemyState::Chase);
-    GlobalEventManager::EnemyKilled();
+    BossParts::Reactions::Death(*this, _dead, iBullet, _weaponRocketLaucher.Get());
 }
 
 void ShooterBoss::Describe(nlohmann::ordered_json& description) const {

@@ -26,31 +26,16 @@ void TeleportingBoss::RegisterBehaviors() {
     SetSpecialAttack(std::make_shared<TeleportingBossSpecialBehaviour>(nav, _teleportWeapon.Get()));
 }
 
-void TeleportingBoss::Subscribe() {
-    BossParts::AddListeners(*this, _tokens, false);
-    EnemyController::Subscribe();
-}
+void TeleportingBoss::Subscribe() { BossParts::Reactions::Subscribe(*this, _tokens, false); }
 
-void TeleportingBoss::Unsubscribe() {
-    BossParts::RemoveListeners(*this, _tokens);
-    EnemyController::Unsubscribe();
-}
+void TeleportingBoss::Unsubscribe() { BossParts::Reactions::Unsubscribe(*this, _tokens); }
 
-void TeleportingBoss::HandleAreaStarted() {
-    ChaseByDamage();
-}
+void TeleportingBoss::HandleAreaStarted() { BossParts::Reactions::AreaStarted(*this, false); }
 
 void TeleportingBoss::HandleDamage(int damage, bool critical) {
-    ChaseByDamage();
-    BossParts::ShowDamage(*this, damage, critical);
+    BossParts::Reactions::Damage(*this, damage, critical);
 }
 
 void TeleportingBoss::OnDie(IBullet* iBullet) {
-    if (_dead) return;
-    _dead = true;
-    Unsubscribe();
-    BossParts::Die(*this, iBullet, _teleportWeapon.Get());
-    SendQuestProgressKillEnemiesAndBosses(_type);
-    SetEnemyState(EnemyState::Chase);
-    GlobalEventManager::EnemyKilled();
+    BossParts::Reactions::Death(*this, _dead, iBullet, _teleportWeapon.Get());
 }
