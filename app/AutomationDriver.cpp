@@ -11,6 +11,7 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "GameHost.h"
 #include "StandInBullet.h"
@@ -111,6 +112,41 @@ std::string RestOfLine(std::istream& in) {
     if (b == std::string::npos) return {};
     size_t e = rest.find_last_not_of(" \t\r");
     return rest.substr(b, e - b + 1);
+}
+
+// The object at PATH, as Scene::Find finds it; a segment "Name#N" takes the N-th child of that
+// name (from 0, in tree order), so that same-named siblings (enemies of one kind) can be told apart.
+engine::GameObject* FindObject(engine::Scene& scene, const std::string& path) {
+    if (path.find('#') == std::string::npos) return scene.Find(path);
+    std::vector<engine::Transform*> level;
+    for (engine::GameObject* r : scene.Roots()) level.push_back(&r->transform());
+    engine::Transform* at = nullptr;
+    size_t begin = 0;
+    while (begin <= path.size()) {
+        size_t slash = path.find('/', begin);
+        std::string segment = path.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin);
+        int index = 0;
+        if (size_t hash = segment.rfind('#'); hash != std::string::npos) {
+            const char* first = segment.data() + hash + 1;
+            const char* last = segment.data() + segment.size();
+            auto [ptr, ec] = std::from_chars(first, last, index);
+            if (ec != std::errc() || ptr != last || first == last || index < 0) return nullptr;
+            segment.resize(hash);
+        }
+        at = nullptr;
+        for (engine::Transform* t : level) {
+            if (t->gameObject().IsDestroyed() || t->gameObject().Name() != segment) continue;
+            if (index-- == 0) {
+                at = t;
+                break;
+            }
+        }
+        if (!at) return nullptr;
+        if (slash == std::string::npos) break;
+        level = at->Children();
+        begin = slash + 1;
+    }
+    return at && at->gameObject().ActiveInHierarchy() ? &at->gameObject() : nullptr;
 }
 
 // The first live component of the object, or of an object below it, that takes damage.
@@ -278,7 +314,7 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
         _out << nlohmann::ordered_json({{"joystick", {x, z}}, {"frames", _frames}}).dump() << std::endl;
     } else if (command == "where") {
         std::string path = RestOfLine(in);
-        engine::GameObject* object = path.empty() ? nullptr : _host.Scene().Find(path);
+        engine::GameObject* object = path.empty() ? nullptr : FindObject(_host.Scene(), path);
         if (!object) {
             Error(path.empty() ? "where needs an object path" : "there is no object at \"" + path + "\"; the tree command shows the paths");
             return true;
@@ -287,7 +323,7 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
         _out << nlohmann::ordered_json({{"where", {p.x, p.y, p.z}}}).dump() << std::endl;
     } else if (command == "inspect") {
         std::string path = RestOfLine(in);
-        engine::GameObject* object = path.empty() ? nullptr : _host.Scene().Find(path);
+        engine::GameObject* object = path.empty() ? nullptr : FindObject(_host.Scene(), path);
         if (!object || object->IsDestroyed()) {
             Error(path.empty() ? "inspect needs an object path" : "there is no object at \"" + path + "\"; the tree command shows the paths");
             return true;
@@ -318,7 +354,7 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
             Error("hit needs an object path and a whole amount of damage from 1 to 1000000000");
             return true;
         }
-        engine::GameObject* object = _host.Scene().Find(path);
+        engine::GameObject* object = FindObject(_host.Scene(), path);
         if (!object || object->IsDestroyed()) {
             Error("there is no object at \"" + path + "\"; the tree command shows the paths");
             return true;

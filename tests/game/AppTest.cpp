@@ -294,6 +294,33 @@ TEST_F(AutomationTest, InspectDescribesTheComponentsAndHitDealsDamageOnce) {
     EXPECT_EQ(find(answers[5], "EnemyShooter")["state"], "Chase");  // hurt, it went for the character
 }
 
+TEST_F(AutomationTest, AnIndexInThePathTellsSameNamedSiblingsApart) {
+    GameHost host(HeadlessOptions());  // the first battle: two enemies of one kind side by side
+    ASSERT_TRUE(host.Boot());
+    std::ostringstream out;
+    AutomationDriver driver(host, out);
+    const std::string enemy = "Game/Battle/Level/tutorial-1/Enemies/Normal";
+    std::istringstream script("frames 20\nwhere " + enemy + "\nwhere " + enemy + "#0\nwhere " + enemy + "#1\ninspect " +
+                              enemy + "#1/Health\nwhere Game#0/Battle/Level/tutorial-1/Enemies/Normal#1\n");
+    ASSERT_EQ(driver.Run(script), 0) << out.str();
+    auto answers = Answers(out.str());
+    ASSERT_EQ(answers.size(), 6u);
+    EXPECT_EQ(answers[1]["where"], answers[2]["where"]);  // #0 is the one the plain path finds
+    EXPECT_NE(answers[1]["where"], answers[3]["where"]);
+    EXPECT_EQ(answers[5]["where"], answers[3]["where"]);
+    bool health = false;
+    for (auto& c : answers[4]["components"]) health = health || c["type"] == "EnemyHealth";
+    EXPECT_TRUE(health) << answers[4].dump();
+
+    // Past the last sibling, or an index that is not a whole number from 0: an error, nothing found.
+    for (const std::string bad : {"#2", "#-1", "#", "#1x"}) {
+        out.str("");
+        std::istringstream line("where " + enemy + bad + "\n");
+        EXPECT_EQ(driver.Run(line), 1) << bad;
+        EXPECT_TRUE(Answers(out.str()).at(0).contains("error")) << bad << ": " << out.str();
+    }
+}
+
 TEST_F(AutomationTest, TheClockStartsWhereAskedMovesWithTheFramesAndByCommand) {
     AppOptions o = HeadlessOptions();
     std::string error;

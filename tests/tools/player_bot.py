@@ -2,12 +2,17 @@
 """A player bot: plays the real game executable through its automation driver.
 
 It uses only what a finger does (joystick, tap) and what a player sees (tree, tappable,
-where, save), never game code. From a fresh install it plays the tutorial battle: walks
-into the sub-area, stands still so the character aims and fires, moves on, reaches the
-exit elevator and claims the victory; then, in the lobby, opens a chest when one can be
-opened and equips what it gives.
+where, inspect, text, save), never game code. From a fresh install it plays the tutorial
+battle: walks into the sub-area, stands still so the character aims and fires, moves on,
+reaches the exit elevator and claims the victory; then, in the lobby, opens a chest when one
+can be opened and equips what it gives. Battles after that: it stands and fires at what comes
+within reach, walks on when a wall hides the enemy, steps out of the melee boss's punches (the
+tornado, which outruns it, it stands through firing), and watches the rewarded ads a player
+would (revive, more time, medkit, doubled rewards, keys when out of keys; with --grind it
+waits for the ad for keys to come back and watches it again).
 
     player_bot.py GAME [--seed N] [--save-dir DIR] [--data-dir DIR] [--battles N] [--log FILE]
+                       [--grind N] [--no-ads]
 
 Exit status 0 when the plan was played to its end, 1 with a message on standard error
 saying where and why when it could not go on, 2 when the game itself failed.
@@ -26,8 +31,20 @@ STUCK_SECONDS = 30
 BATTLE_SECONDS = 240
 # Keys pile up (offline keys, the shop); a visit opens this many chests and keeps the rest.
 CHESTS_PER_VISIT = 10
-# How near a boss may come before the character backs away.
-BOSS_DISTANCE = 3.0
+# Out of keys, a visit watches the lobby's ad for keys (5 to 10) when it is offered; with
+# --grind N up to N more, waiting for each (the ad rests a minute) up to KEY_AD_WAIT seconds.
+KEY_AD_WAIT = 75
+# After running into something the character turns this many degrees aside for a few pushes.
+BLOCKED_TURN = 75
+STAND_FRAMES = 12
+# The melee boss's punch lands 0.35 s after its wind-up where the character stood: seen within
+# WATCH_FRAMES, a step of DODGE_FRAMES takes the character out of it.
+WATCH_FRAMES = 2
+DODGE_FRAMES = 14
+# Nearer than this an enemy is within the weapons' reach: stand and fire.
+ENGAGE_DISTANCE = 7.5
+# Standing this long without the nearest enemy losing health, the character walks toward it.
+HIT_PATIENCE = 2.0
 
 
 # Commands that only look; a replay leaves them out.
@@ -138,6 +155,25 @@ def active_nodes(nodes, prefix=""):
         yield from active_nodes(node.get("children", []), path)
 
 
+def indexed_nodes(nodes, prefix=""):
+    """(path, node) for every active node; a name that several siblings share gets "#N" (its
+    place among them, from 0), which where and inspect understand."""
+    seen = {}
+    counts = {}
+    for node in nodes:
+        counts[node["name"]] = counts.get(node["name"], 0) + 1
+    for node in nodes:
+        name = node["name"]
+        i = seen.get(name, 0)
+        seen[name] = i + 1
+        if not node.get("activeInHierarchy", node.get("active", True)):
+            continue
+        segment = f"{name}#{i}" if counts[name] > 1 else name
+        path = f"{prefix}/{segment}" if prefix else segment
+        yield path, node
+        yield from indexed_nodes(node.get("children", []), path)
+
+
 def first(paths, *fragments):
     for p in paths:
         if all(f in p for f in fragments):
@@ -164,6 +200,12 @@ class Bot:
         self.claimed = {}
         self.broken = 0
         self.won = self.lost = 0
+        self.dodges = 0
+        self.ads = True
+        self.grind = 0
+        self.ads_watched = 0
+        self.enemies = []
+        self.boss = None
 
     def stop(self, why):
         raise BotStopped(f"at frame {self.g.frame}, {self.where_am_i}: {why}")
@@ -177,28 +219,112 @@ class Bot:
         self.stop(f"{what} did not appear within {seconds} s")
 
     def in_battle(self):
-        """The character and the current sub-area's exit elevator, while the joystick is up."""
+        """The character and the current sub-area's exit elevator, while the joystick is up; also
+        notes the living enemies and the boss (self.enemies, self.boss)."""
         character = exit_ = boss = None
         joystick = bar = False
         self.countdown = False
-        for path, node in active_nodes(self.g.send("tree")):
-            if path.startswith("Game/Battle") and "EnemyBossHealth" in node["components"]:
+        enemies = []
+        for path, node in indexed_nodes(self.g.send("tree")):
+            comps = node["components"]
+            if path.startswith("Game/Battle") and "EnemyBossHealth" in comps:
                 self.boss_seen = True
-                boss = path
-            if "BossHealthBar" in node["components"]:
+                if "engine::CapsuleCollider" not in node.get("disabled", []):
+                    boss = path.rsplit("/", 1)[0]
+            if "BossHealthBar" in comps:
                 bar = True
             if path == "Game/BattleCanvas/Header/Timer":
                 self.countdown = True
             if path == "Game/BattleCanvas/Controls/Joystick":
                 joystick = "engine::ui::Joystick" not in node.get("disabled", [])
-            if path == "Game/Battle/Character" and "PlayerController" in node["components"]:
+            if path == "Game/Battle/Character" and "PlayerController" in comps:
                 character = path
             if path.startswith("Game/Battle/Level/") and path.endswith("/ElevatorExit") \
-                    and "Elevator" in node["components"]:
+                    and "Elevator" in comps:
                 exit_ = path
+            if path.startswith("Game/Battle/Level/") and "EnemyShooter" in comps:
+                health = next((c for c in node.get("children", []) if c["name"] == "Health"), None)
+                if health and "engine::CapsuleCollider" not in health.get("disabled", []):
+                    enemies.append((path, node["name"]))
         # The boss while its health bar shows.
         self.boss = boss if bar else None
+        self.enemies = enemies
         return (character, exit_) if character and exit_ and joystick else None
+
+    def threats(self, me):
+        """The living enemies (and the boss) as (distance, position, path), nearest first; notes
+        whether the melee boss is near and winding up a punch (self.boss_near, self.punch)."""
+        out = []
+        self.punch = self.boss_near = False
+        for path, _ in self.enemies:
+            p = self.g.where(path)
+            out.append((math.hypot(p[0] - me[0], p[2] - me[2]), p, path))
+        if self.boss:
+            p = self.g.where(self.boss)
+            d = math.hypot(p[0] - me[0], p[2] - me[2])
+            if self.boss.rsplit("/", 1)[-1] == "Melee":
+                state = {}
+                for c in self.g.send(f"inspect {self.boss}").get("components", []):
+                    if c.get("type") == "MeleeBoss":
+                        state = c
+                # The tornado outruns the character and strikes all round: no dodging it.
+                tornado = bool(state.get("tornado"))
+                # A punch lands where the character stood when the boss wound it up.
+                self.punch = bool(state.get("weaponAttacking")) and not tornado
+                self.boss_near = not tornado and d < 4.0
+                if os.environ.get("BOT_DEBUG"):
+                    self.say(f"boss {state.get('state')}{' tornado' if tornado else ''} "
+                             f"at ({p[0]:.1f}, {p[2]:.1f}), health {self.health_of(self.boss)}")
+            out.append((d, p, self.boss))
+        out.sort(key=lambda t: t[0])
+        return out
+
+    def move(self, dx, dz, frames, pos):
+        """Push the joystick from pos; the next look tells whether the character got far. After
+        running into something the way is turned aside for a few pushes."""
+        if self.turning > 0:
+            self.turning -= 1
+            turn = math.radians(BLOCKED_TURN) * self.circle
+            c, s = math.cos(turn), math.sin(turn)
+            dx, dz = dx * c - dz * s, dx * s + dz * c
+        self.g.send(f"joystick {dx:.3f} {dz:.3f} {frames}")
+        self.last_move = ((pos[0], pos[2]), frames)
+
+    def health_of(self, path):
+        for c in self.g.send(f"inspect {path}/Health").get("components", []):
+            if "current" in c:
+                return c["current"]
+        return None
+
+    def hitting(self, path):
+        """Whether standing still pays: the nearest enemy lost health within the last
+        HIT_PATIENCE seconds of standing (a wall may hide it from the character's aim)."""
+        hp = self.health_of(path)
+        if self.aim is None or self.aim[0] != path or hp != self.aim[1]:
+            self.aim = (path, hp, self.g.frame)
+            return True
+        if self.g.frame - self.aim[2] < HIT_PATIENCE * FPS:
+            return True
+        # Nothing happened: walk toward it for a while, then try again.
+        self.aim = (path, hp, self.g.frame - (HIT_PATIENCE - 1.0) * FPS)
+        return False
+
+    def check_blocked(self, pos):
+        """When the last push hardly moved the character it ran into something: turn aside, and
+        circle the other way if it was turning already."""
+        if not self.last_move:
+            return
+        (x, z), frames = self.last_move
+        self.last_move = None
+        self.aim = None
+        self.stalls = 0
+        self.dodged = -10000
+        self.punch = self.boss_near = False
+        if math.hypot(pos[0] - x, pos[2] - z) < 0.35 * 4.0 * frames / FPS:
+            if self.turning > 0:
+                self.circle = -self.circle
+            self.turning = 4
+            self.blocked += 1
 
     def end_popup(self):
         shown = self.g.tappable()
@@ -223,28 +349,42 @@ class Bot:
                     and parts[-1] == "Value":
                 shown[parts[-2].lower()] = int(self.g.send(f"text {path}")["text"] or 0)
         before = self.balances()
-        self.tap(button)
+        ad = first(self.g.tappable(), panel + "/", "AdButton") if self.ads and any(shown.values()) else None
+        times = 1
+        if ad:
+            # The ad doubles what the panel pays.
+            self.tap(ad)
+            if not self.wait_gone(panel, 10):
+                self.stop("the end panel stayed open after its ad")
+            times = 2
+            self.ads_watched += 1
+        else:
+            self.tap(button)
         self.g.send("frames 30")
         after = self.balances()
         for k in after:
             if before[k] is None:
                 continue
-            if after[k] - before[k] != shown.get(k, 0):
-                self.stop(f"the end panel showed {shown} but the bank went from {before} to {after}")
-        self.say(f"claimed {shown}")
+            if after[k] - before[k] != shown.get(k, 0) * times:
+                self.stop(f"the end panel showed {shown}{' doubled' if ad else ''} but the bank went "
+                          f"from {before} to {after}")
+        self.say(f"claimed {shown}{' twice (ad)' if ad else ''}")
         for k, v in shown.items():
-            self.paid[k] = self.paid.get(k, 0) + v
+            if k in after:  # the chest level-up shows on the panel but is not paid into the bank
+                self.paid[k] = self.paid.get(k, 0) + v * times
 
     def offer(self):
-        """A second-chance offer: pay with diamonds when they allow it for a revive or more time,
-        else say no thanks. True when one was answered."""
+        """A second-chance offer (revive, more time, a medkit): pay with diamonds when they cover a
+        revive or more time, else watch the ad (unless ads are off), else say no thanks.
+        True when one was answered."""
         shown = self.g.tappable()
         no = first(shown, "PayAdNoPopup", "NoThanksButton")
-        if not no:
-            return False
-        panel = no.rsplit("/", 1)[0]
-        title = self.g.send(f"text {panel}/Title").get("text", "")
+        ad = first(shown, "PayAdNoPopup", "AdButton")
         pay = first(shown, "PayAdNoPopup", "PayButton")
+        if not (no or ad or pay):
+            return False
+        panel = (no or ad or pay).rsplit("/", 1)[0]
+        title = self.g.send(f"text {panel}/Title").get("text", "")
         price = None
         if pay:
             digits = "".join(c for c in self.g.send(f"text {pay}/Price").get("text", "") if c.isdigit())
@@ -262,19 +402,43 @@ class Bot:
             self.offers["paid"] = self.offers.get("paid", 0) + 1
             if "DIED" in title:
                 self.revives += 1
-        else:
+        elif ad and self.ads:
+            self.say(f"offer '{title}': watch the ad ({diamonds} diamonds, price {price})")
+            self.tap(ad)
+            if not self.wait_gone(panel, 10):
+                self.stop(f"the offer '{title}' stayed open after its ad")
+            self.offers["ad"] = self.offers.get("ad", 0) + 1
+            self.ads_watched += 1
+            if "DIED" in title:
+                self.revives += 1
+        elif no:
             self.say(f"offer '{title}': no thanks ({diamonds} diamonds, price {price})")
             self.tap(no)
             self.g.send("frames 30")
             self.offers["declined"] = self.offers.get("declined", 0) + 1
+        else:
+            # Its no-thanks button shows after a few seconds.
+            self.g.send("frames 30")
         return True
+
+    def wait_gone(self, prefix, seconds):
+        for _ in range(int(seconds * FPS / 10)):
+            if not any(p.startswith(prefix) for p in self.g.tappable()):
+                return True
+            self.g.send("frames 10")
+        return False
 
     def play_battle(self):
         self.where_am_i = "entering the battle"
         self.boss_seen = False
         self.arrival = None
+        self.circle = 1
+        self.turning = 0
+        self.blocked = 0
+        self.last_move = None
         character, exit_ = self.wait_for("the battle's character and exit elevator",
                                          self.in_battle, 20)
+        self.character = character
         self.where_am_i = f"battle sub-area {exit_.split('/')[3]}"
         self.say(self.where_am_i)
         last_pos, last_moved = None, self.g.frame
@@ -291,6 +455,8 @@ class Bot:
                 return won
             if self.offer():
                 last_pos, last_moved = None, self.g.frame
+                self.arrival = None
+                self.last_move = None
                 continue
             now = self.in_battle()
             if not now:
@@ -299,42 +465,59 @@ class Bot:
                 continue
             if now[1] != exit_:
                 self.arrival = None
+                self.last_move = None
                 character, exit_ = now
+                self.character = character
                 self.where_am_i = f"battle sub-area {exit_.split('/')[3]}"
                 self.say(self.where_am_i)
                 last_pos, last_moved = None, self.g.frame
             pos = self.g.where(character)
+            self.check_blocked(pos)
             if self.arrival is None:
                 self.arrival = (pos[0], pos[2])
-            if self.boss:
-                # Keep the boss at a distance: back away when it comes close, else stand and fire.
-                b = self.g.where(self.boss)
-                bx, bz = pos[0] - b[0], pos[2] - b[2]
-                d = math.hypot(bx, bz)
-                last_pos, last_moved = (pos[0], pos[2]), self.g.frame
-                if os.environ.get("BOT_DEBUG"):
-                    self.say(f"boss {self.boss} at ({b[0]:.1f}, {b[2]:.1f}), character ({pos[0]:.1f}, {pos[2]:.1f}), {d:.1f} apart")
-                if d < BOSS_DISTANCE and d > 0.01:
-                    # Away from it and toward the middle of the sub-area (between where the
-                    # character came in and the exit), so that it circles instead of being pinned.
-                    e = self.g.where(exit_)
-                    cx, cz = (e[0] + self.arrival[0]) / 2 - pos[0], (e[2] + self.arrival[1]) / 2 - pos[2]
-                    c = math.hypot(cx, cz) or 1.0
-                    ax, az = bx / d + cx / c, bz / d + cz / c
-                    n = math.hypot(ax, az)
-                    if n < 0.2:  # the boss stands between the character and the middle: go round it
-                        ax, az, n = -bz / d, bx / d, 1.0
-                    self.g.send(f"joystick {ax / n:.3f} {az / n:.3f} 15")
-                self.g.send("frames 30")
-                continue
             target = self.g.where(exit_)
-            dx, dz = target[0] - pos[0], target[2] - pos[2]
+            centre = ((target[0] + self.arrival[0]) / 2, (target[2] + self.arrival[1]) / 2)
             if last_pos is None or math.dist((pos[0], pos[2]), last_pos) > 0.3:
                 last_pos, last_moved = (pos[0], pos[2]), self.g.frame
-            elif self.g.frame - last_moved > STUCK_SECONDS * FPS:
+            elif self.g.frame - last_moved > STUCK_SECONDS * FPS and not self.enemies and not self.boss:
                 self.stop(f"the character has not moved for {STUCK_SECONDS} s at "
                           f"({pos[0]:.1f}, {pos[2]:.1f}); the exit is at "
                           f"({target[0]:.1f}, {target[2]:.1f}) and stays shut")
+            threats = self.threats(pos)
+            if os.environ.get("BOT_DEBUG") and threats:
+                self.say(f"at ({pos[0]:.1f}, {pos[2]:.1f}), enemies " + ", ".join(
+                    f"{t[2].rsplit('/', 1)[-1]} {t[0]:.1f} away" for t in threats[:4]))
+            # The melee boss winds up a punch: step aside before it lands (once a punch).
+            if self.punch and self.g.frame - self.dodged > DODGE_FRAMES + 10:
+                b = next(t for t in threats if t[2] == self.boss)
+                d = max(b[0], 1e-3)
+                ax, az = (pos[0] - b[1][0]) / d, (pos[2] - b[1][2]) / d
+                # Back and to the side, toward the middle of the sub-area.
+                sx, sz = -az, ax
+                if (centre[0] - pos[0]) * sx + (centre[1] - pos[2]) * sz < 0:
+                    sx, sz = -sx, -sz
+                dx, dz = ax + sx, az + sz
+                n = math.hypot(dx, dz) or 1.0
+                self.move(dx / n, dz / n, DODGE_FRAMES, pos)
+                self.dodged = self.g.frame
+                self.dodges += 1
+                last_moved = self.g.frame
+                continue
+            nearest = threats[0] if threats else None
+            goal = nearest[1] if nearest else target
+            if nearest and nearest[0] < ENGAGE_DISTANCE:
+                if self.hitting(nearest[2]):
+                    # Something to shoot at: stand and let the character aim and fire (looking
+                    # more often while the melee boss is near, to see its punches coming).
+                    self.g.send(f"frames {WATCH_FRAMES if self.boss_near else STAND_FRAMES}")
+                    last_moved = self.g.frame
+                    continue
+                # A wall between: go on toward the exit (the way the sub-area opens up), and
+                # every other time straight at the enemy.
+                self.stalls += 1
+                if self.stalls % 2 == 1:
+                    goal = target
+            dx, dz = goal[0] - pos[0], goal[2] - pos[2]
             length = math.hypot(dx, dz)
             if length < 0.05:
                 # At the shut exit: stand and fire; a running countdown settles it either way.
@@ -342,9 +525,10 @@ class Bot:
                     last_moved = self.g.frame
                 self.g.send("frames 30")
                 continue
-            # Walk a stretch toward the exit, then stand still so the character aims and fires.
-            self.g.send(f"joystick {dx / length:.3f} {dz / length:.3f} 40")
-            self.g.send("frames 50")
+            # Walk a stretch toward the enemy or the exit, then stand still so the character
+            # aims and fires.
+            self.move(dx / length, dz / length, 30, pos)
+            self.g.send("frames 20")
         self.stop(f"the battle did not end within {BATTLE_SECONDS} s")
 
     def hand_target(self, nodes=None):
@@ -481,7 +665,8 @@ class Bot:
         claimed = False
         opened = 0
         waited = 0
-        for _ in range(300):
+        key_ads = 0
+        for _ in range(300 + 40 * self.grind):
             self.g.send("frames 10")
             hand = self.hand_target()
             if hand:
@@ -522,13 +707,47 @@ class Bot:
                     self.tap(closer)
                 continue
             chest = first(shown, "LobbyCanvas/ChestButton")
-            if chest and opened < CHESTS_PER_VISIT and (self.g.send("save keys").get("value") or 0) > 0:
+            keys = self.g.send("save keys").get("value") or 0
+            if chest and opened < CHESTS_PER_VISIT * (1 + key_ads) and keys > 0:
                 opened += 1
                 self.where_am_i = "lobby, opening a chest"
                 self.open_chest(chest)
                 continue
+            # Out of keys: the lobby's ad for keys when it is offered; with --grind, waiting
+            # for it to be offered again, up to that many more times.
+            if keys == 0 and self.ads and key_ads <= self.grind and self.keys_for_ad(shown, key_ads > 0):
+                key_ads += 1
+                continue
             return battle
         self.stop("the lobby never came back to its battle button")
+
+    def keys_for_ad(self, shown, wait):
+        """Out of keys: watch the lobby's ad for keys; with wait, wait for it to be offered (it
+        rests a minute after each one) up to KEY_AD_WAIT seconds. True when it paid."""
+        self.where_am_i = "lobby, watching an ad for keys"
+        button = "Game/LobbyCanvas/OutOfKeysAdButton/AdButton"
+        for _ in range(KEY_AD_WAIT // 5 if wait else 0):
+            if button in shown:
+                break
+            self.g.send(f"frames {5 * FPS}")
+            shown = self.g.tappable()
+        if button not in shown:
+            return False
+        before = self.g.send("save keys").get("value") or 0
+        self.tap(button)
+        got = 0
+        for _ in range(60):
+            self.g.send("frames 10")
+            got = (self.g.send("save keys").get("value") or 0) - before
+            if got > 0:
+                break
+        if got <= 0:
+            self.stop("the ad for keys paid no keys")
+        self.ads_watched += 1
+        self.paid["keys"] = self.paid.get("keys", 0) + got
+        self.claimed["keys for an ad"] = self.claimed.get("keys for an ad", 0) + 1
+        self.say(f"watched an ad for {got} keys")
+        return True
 
     def start(self):
         """A fresh install opens on the tutorial battle; a later save on the lobby."""
@@ -548,7 +767,7 @@ class Bot:
         if found == "lobby":
             self.tap(self.lobby())
 
-    def run(self, battles):
+    def run(self, battles, until_boss=False):
         self.start()
         for i in range(battles):
             if self.play_battle():
@@ -558,6 +777,8 @@ class Bot:
                 if "tutorial" in self.where_am_i:
                     self.stop("the tutorial battle was lost")
             button = self.lobby()
+            if until_boss and self.bosses:
+                break
             if i + 1 < battles:
                 if not button:
                     self.stop("no battle button")
@@ -573,6 +794,13 @@ def main():
     ap.add_argument("--battles", type=int, default=1)
     ap.add_argument("--clock", help="start the device clock at this YYYY-MM-DDTHH:MM:SS and run it "
                                     "with the frames, so that a seed replays exactly")
+    ap.add_argument("--until-boss", action="store_true",
+                    help="end the run once a boss is beaten (at most --battles battles)")
+    ap.add_argument("--no-ads", action="store_true",
+                    help="never watch a rewarded ad (offers are paid with diamonds or declined)")
+    ap.add_argument("--grind", type=int, default=0, metavar="N",
+                    help="each lobby visit, when out of keys, watch up to N more ads for keys "
+                         "(waiting for the ad to be offered again) and open the chests they pay")
     ap.add_argument("--log", help="the game's standard error goes here")
     ap.add_argument("--quiet", action="store_true")
     ap.add_argument("--report", help="write what the run did here as JSON (also when it stopped)")
@@ -595,13 +823,15 @@ def main():
     say = (lambda m: None) if args.quiet else (lambda m: print(f"bot: {m}", flush=True))
     game = Game(argv, log)
     bot = Bot(game, say)
+    bot.ads = not args.no_ads
+    bot.grind = 0 if args.no_ads else args.grind
     report = {"seed": args.seed}
 
     def write_report(**more):
         report.update(won=bot.won, lost=bot.lost, bosses=bot.bosses, chests=bot.items,
                       broken=bot.broken, paid=bot.paid, claimed=bot.claimed, frames=game.frame,
                       loaded=bot.loaded, rss_start=bot.rss_start, revives=bot.revives, upgrades=bot.upgrades,
-                      offers=bot.offers, **more)
+                      offers=bot.offers, ads=bot.ads_watched, dodges=bot.dodges, **more)
         if args.report:
             with open(args.report, "w") as f:
                 json.dump(report, f)
@@ -609,7 +839,7 @@ def main():
     # Written once the game has loaded its save too, so a run killed midway still tells it.
     bot.on_started = write_report
     try:
-        bot.run(args.battles)
+        bot.run(args.battles, args.until_boss)
     except BotStopped as e:
         print(f"bot stopped {e}", file=sys.stderr)
         write_report(stopped=str(e))
