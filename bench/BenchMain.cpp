@@ -1,9 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
-    engine::Log::SetPrintLevel(engine::LogLevel::Error);
+    // GAME_FRAME_PHASES's figures are information lines.
+    engine::Log::SetPrintLevel(std::getenv("GAME_FRAME_PHASES") ? engine::LogLevel::Info : engine::LogLevel::Error);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <time.h>
 #include <malloc.h>
 #include <signal.h>
 #include <spawn.h>
@@ -50,6 +51,13 @@ constexpr float kDelta = 1.0f / 60.0f;
 const char* const kBattleButton = "Game/LobbyCanvas/BattleButton";
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// CPU time of the whole process (every software GL thread included), or of the calling thread, in ms.
+double CpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 double ResidentMb() {
     std::ifstream in("/proc/self/status");
@@ -105,6 +113,7 @@ struct Game {
     engine::GlRenderer* gl = nullptr;
 #endif
     int frames = 0;
+    double cpuMs = 0.0, mainMs = 0.0;  // process and main-thread CPU time spent in Frame
 
     // heavy: the heavy data folder; area: the save's area; windowed: draw on the offscreen driver.
     bool Start(bool heavy, int area, bool windowed) {
@@ -157,6 +166,7 @@ struct Game {
     // One whole frame: the step and, in a window, its drawing finished.
     double Frame() {
         auto t0 = Clock::now();
+        double c0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID), m0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         host->StepFrame(kDelta);
 #ifdef BENCH_HAS_WINDOW
         if (gl) {
@@ -165,6 +175,8 @@ struct Game {
         }
 #endif
         ++frames;
+        cpuMs += CpuMs(CLOCK_PROCESS_CPUTIME_ID) - c0;
+        mainMs += CpuMs(CLOCK_THREAD_CPUTIME_ID) - m0;
         return Ms(Clock::now() - t0);
     }
 
@@ -271,6 +283,7 @@ void HeaviestSubArea(benchmark::State& state, bool windowed) {
         for (int i = 0; i < 180; ++i) game.Frame();
         std::vector<double> ms;
         double bullets = 0;
+        double cpu0 = game.cpuMs, main0 = game.mainMs;
         state.ResumeTiming();
         for (int i = 0; i < 600; ++i) {
             ms.push_back(game.Frame());
@@ -279,8 +292,19 @@ void HeaviestSubArea(benchmark::State& state, bool windowed) {
             if (i % 150 == 75 && game.Playing()) engine::ui::Automation(game.Scene()).HoldJoystick(1.0f, 0.0f, 20);
         }
         state.PauseTiming();
+#ifdef BENCH_HAS_WINDOW
+        // GAME_BENCH_SCREENSHOT=FILE: the last timed frame as a PNG, to look at what was drawn.
+        if (const char* png = std::getenv("GAME_BENCH_SCREENSHOT"); png && game.gl) {
+            int w = 0, h = 0;
+            std::vector<uint8_t> rgba;
+            if (game.gl->ReadPixels(w, h, rgba)) engine::WritePng(png, w, h, rgba);
+        }
+#endif
         state.counters["median_ms"] = Percentile(ms, 0.5);
         state.counters["p99_ms"] = Percentile(ms, 0.99);
+        // Less swayed by the machine's load than the wall time: process CPU a frame.
+        state.counters["cpu_ms"] = (game.cpuMs - cpu0) / 600.0;
+        state.counters["main_thread_ms"] = (game.mainMs - main0) / 600.0;
         state.counters["bullets_in_flight"] = bullets / 600.0;
         state.counters["rss_MB"] = ResidentMb();
         state.counters["heap_MB"] = double(BenchLiveHeapBytes()) / (1024.0 * 1024.0);

@@ -152,6 +152,20 @@ const char* ToString(PrimitiveType type) {
 Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices)
     : _name(std::move(name)), _vertices(std::move(vertices)), _indices(std::move(indices)), _id(s_nextMeshId++) {
     ComputeBounds();
+    ComputeFaceted();
+}
+
+void Mesh::ComputeFaceted() {
+    _faceted = !_indices.empty();
+    for (uint32_t i : _indices)
+        if (i >= _vertices.size()) _faceted = false;
+    for (size_t k = 0; _faceted && k + 2 < _indices.size(); k += 3) {
+        const MeshVertex& a = _vertices[_indices[k]];
+        for (size_t j = 1; j < 3 && _faceted; ++j) {
+            const MeshVertex& b = _vertices[_indices[k + j]];
+            _faceted = a.normal == b.normal && a.color == b.color;
+        }
+    }
 }
 
 void Mesh::ComputeBounds() {

@@ -34,6 +34,9 @@ public:
     glm::vec3 BoundsMax() const { return _max; }
     // Changes each time a mesh is made, so a backend can key its GPU buffers on it.
     uint64_t Id() const { return _id; }
+    // Every triangle's three corners share one normal and one colour (boxes, planes, quads and
+    // meshes composed of them): its lighting is the same all over each triangle.
+    bool Faceted() const { return _faceted; }
 
     // Unit-sized primitives centred on the origin: box 1x1x1, sphere diameter 1, capsule and
     // cylinder height 2 (diameter 1) along Y, plane 10x10 in XZ facing +Y, cone height 1 with base
@@ -50,12 +53,14 @@ public:
 
 private:
     void ComputeBounds();
+    void ComputeFaceted();
     std::string _name;
     std::vector<MeshVertex> _vertices;
     std::vector<uint32_t> _indices;
     glm::vec3 _min{0.0f};
     glm::vec3 _max{0.0f};
     uint64_t _id = 0;
+    bool _faceted = false;
 };
 
 using MeshRef = std::shared_ptr<const Mesh>;

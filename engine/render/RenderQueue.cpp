@@ -2,6 +2,7 @@
 #include "engine/render/RenderQueue.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Scene.h"
 #include "engine/render/ComponentRegistry.h"
@@ -12,6 +13,26 @@
 #include "engine/render/TrailRenderer.h"
 
 namespace engine {
+
+namespace {
+// True when the mesh's bounds, placed by `clip` (view-projection times model), lie wholly beyond
+// one side of the view volume: then none of its triangles can reach a pixel. The test works on
+// homogeneous coordinates, so it holds for corners behind the camera too, and keeps a margin so
+// that rounding never drops a mesh that touches the edge.
+bool OutsideView(const glm::mat4& clip, const glm::vec3& lo, const glm::vec3& hi) {
+    glm::vec4 c[8];
+    for (int i = 0; i < 8; ++i)
+        c[i] = clip * glm::vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {1.0f, -1.0f}) {
+            bool all = true;
+            for (int i = 0; i < 8 && all; ++i)
+                all = side * c[i][axis] - c[i].w > 1e-3f * (std::abs(c[i].w) + 1.0f);
+            if (all) return true;
+        }
+    return false;
+}
+}  // namespace
 
 void RenderQueue::Clear() {
     opaque.clear();
@@ -27,6 +48,7 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
     cameraPosition = camera.transform().Position();
     clearColor = camera.backgroundColor;
     glm::vec3 forward = camera.transform().Forward();
+    const glm::mat4 viewProjection = projection * view;
     auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - cameraPosition, forward); };
 
     if (Light* light = Light::Main(scene)) {
@@ -36,13 +58,20 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
         lighting.ambient = light->ambient;
     }
 
+    culled = 0;
     ComponentRegistry<MeshRenderer>::ForEach(scene, [&](MeshRenderer* r) {
         if (!r->IsVisible() || !camera.DrawsLayer(r->gameObject().Layer())) return;
         const MaterialRef& m = r->GetMaterial();
+        const Mesh* mesh = r->GetMesh().get();
+        glm::mat4 model = r->ModelMatrix();
+        if (OutsideView(viewProjection * model, mesh->BoundsMin(), mesh->BoundsMax())) {
+            ++culled;
+            return;
+        }
         MeshDraw d;
         d.meshRef = r->GetMesh();
-        d.mesh = d.meshRef.get();
-        d.model = r->ModelMatrix();
+        d.mesh = mesh;
+        d.model = model;
         d.color = r->GetColor();
         if (m) {
             d.emission = m->emission;

@@ -48,7 +48,8 @@ struct LightingState {
 
 class RenderQueue {
 public:
-    // Gathers every visible renderer of the scene as seen from the camera.
+    // Gathers every visible renderer of the scene as seen from the camera; meshes wholly outside
+    // its view are left out.
     void Build(const Scene& scene, const Camera& camera);
     void Clear();
 
@@ -61,6 +62,8 @@ public:
     glm::mat4 projection{1.0f};
     glm::vec3 cameraPosition{0.0f};
     Color clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    // Meshes left out because they lie wholly outside the camera's view.
+    int culled = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiFonts.h"
@@ -12,6 +13,21 @@ namespace engine::ui {
 
 namespace {
 UiDrawContext::DrawCallback g_flatShading = nullptr;
+
+// Plain shapes smaller than this (screen pixels) stay on whichever shader is current: the white
+// sprite read through the texture gives the same pixels, and switching shaders costs a draw
+// command and a state reset each way, dearer than the texture reads of a small shape.
+constexpr float kFlatShapeArea = 64.0f * 64.0f;
+
+float PolygonArea(const ImVec2* p, int count) {
+    float twice = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const ImVec2& a = p[i];
+        const ImVec2& b = p[(i + 1) % count];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::abs(twice) * 0.5f;
+}
 
 ImU32 Pack(const Color& c, float alpha) {
     Color k = c;
@@ -162,23 +178,26 @@ void UiDrawContext::SetFontTexture() {
 void UiDrawContext::Quad(const Rect& rect, const Sprite* sprite, const glm::vec2& uv0, const glm::vec2& uv1,
                          const Color& color) {
     if (rect.width <= 0.0f || rect.height <= 0.0f) return;
-    SpriteRef white;
-    Flat(!sprite);
-    if (!sprite) {
-        white = SpriteAtlas::Shared().White();
-        sprite = white.get();
-    }
-    SetTexture(sprite);
+    ImU32 col = Pack(color, _alpha);
+    if ((col >> 24) == 0) return;
     auto s = [&](float x, float y) {
         glm::vec2 p = ToScreen({x, y});
         return ImVec2(p.x, p.y);
     };
-    ImU32 col = Pack(color, _alpha);
-    if ((col >> 24) == 0) return;
+    const ImVec2 corners[4] = {s(rect.x, rect.y), s(rect.x + rect.width, rect.y), s(rect.x + rect.width, rect.y + rect.height),
+                               s(rect.x, rect.y + rect.height)};
+    SpriteRef white;
+    if (!sprite) {
+        Flat(_flat || PolygonArea(corners, 4) >= kFlatShapeArea);
+        white = SpriteAtlas::Shared().White();
+        sprite = white.get();
+    } else {
+        Flat(false);
+    }
+    SetTexture(sprite);
     if (_flat && (col >> 24) == 0xff && !_projective && !_coversScreen) {
         // Corners in order: an axis-aligned rectangle shares x and y pairwise.
-        ImVec2 a = s(rect.x, rect.y), b = s(rect.x + rect.width, rect.y), c = s(rect.x + rect.width, rect.y + rect.height),
-               d = s(rect.x, rect.y + rect.height);
+        const ImVec2 &a = corners[0], &b = corners[1], &c = corners[2], &d = corners[3];
         ImVec2 clipMin = _list.GetClipRectMin(), clipMax = _list.GetClipRectMax();
         bool aligned = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x;
         float minX = std::min(a.x, c.x), maxX = std::max(a.x, c.x), minY = std::min(a.y, c.y), maxY = std::max(a.y, c.y);
@@ -186,8 +205,7 @@ void UiDrawContext::Quad(const Rect& rect, const Sprite* sprite, const glm::vec2
                         clipMin.x <= 0.0f && clipMin.y <= 0.0f && clipMax.x >= _screenWidth && clipMax.y >= _screenHeight;
     }
     _list.PrimReserve(6, 4);
-    _list.PrimQuadUV(s(rect.x, rect.y), s(rect.x + rect.width, rect.y), s(rect.x + rect.width, rect.y + rect.height),
-                     s(rect.x, rect.y + rect.height), AtlasUv(sprite, uv0), AtlasUv(sprite, {uv1.x, uv0.y}),
+    _list.PrimQuadUV(corners[0], corners[1], corners[2], corners[3], AtlasUv(sprite, uv0), AtlasUv(sprite, {uv1.x, uv0.y}),
                      AtlasUv(sprite, uv1), AtlasUv(sprite, {uv0.x, uv1.y}), col);
 }
 
@@ -212,21 +230,25 @@ void UiDrawContext::Texture(const Rect& rect, uintptr_t textureId, const Color& 
 void UiDrawContext::Fan(const glm::vec2* points, const glm::vec2* uvs, int count, const Sprite* sprite,
                         const Color& color) {
     if (count < 3) return;
-    SpriteRef white;
-    Flat(!sprite);
-    if (!sprite) {
-        white = SpriteAtlas::Shared().White();
-        sprite = white.get();
-    }
-    SetTexture(sprite);
     ImU32 col = Pack(color, _alpha);
     if ((col >> 24) == 0) return;
-    _list.PrimReserve((count - 2) * 3, count);
-    ImDrawIdx base = ImDrawIdx(_list._VtxCurrentIdx);
+    std::vector<ImVec2> screen(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         glm::vec2 p = ToScreen(points[i]);
-        _list.PrimWriteVtx(ImVec2(p.x, p.y), AtlasUv(sprite, uvs[i]), col);
+        screen[size_t(i)] = ImVec2(p.x, p.y);
     }
+    SpriteRef white;
+    if (!sprite) {
+        Flat(_flat || PolygonArea(screen.data(), count) >= kFlatShapeArea);
+        white = SpriteAtlas::Shared().White();
+        sprite = white.get();
+    } else {
+        Flat(false);
+    }
+    SetTexture(sprite);
+    _list.PrimReserve((count - 2) * 3, count);
+    ImDrawIdx base = ImDrawIdx(_list._VtxCurrentIdx);
+    for (int i = 0; i < count; ++i) _list.PrimWriteVtx(screen[size_t(i)], AtlasUv(sprite, uvs[i]), col);
     for (int i = 1; i + 1 < count; ++i) {
         _list.PrimWriteIdx(base);
         _list.PrimWriteIdx(ImDrawIdx(base + i));

@@ -65,6 +65,44 @@ void main() {
 }
 )";
 
+// The same lighting as kMeshFs, worked out at the corners of triangles whose corners share one
+// normal and colour, and handed unchanged to every pixel. Same position maths as kMeshVs, so the
+// same pixels and depths are covered.
+const char* kFacetVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormal;
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uUnlit;
+flat out vec4 vLit;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 base = uColor * aColor;
+    vec3 rgb = base.rgb;
+    if (uUnlit == 0) {
+        vec3 n = normalize(uNormal * aNormal);
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        rgb = base.rgb * (uAmbient + uLightColor * diffuse);
+    }
+    rgb += uEmission.rgb * uEmission.a;
+    vLit = vec4(rgb, base.a);
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kFacetFs = R"(#version 330 core
+flat in vec4 vLit;
+out vec4 fragColor;
+void main() { fragColor = vLit; }
+)";
+
 const char* kFlatVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
@@ -146,6 +184,108 @@ void SetBlend(BlendMode mode) {
 }
 }  // namespace
 
+namespace {
+// GAME_FRAME_PHASES=1: each phase of the drawing is finished before the next starts and timed, so
+// the software rasteriser's share of each shows (the waits make the frame itself slower). The 3-D
+// pass is split into its four kinds of draws, each with its draw calls, triangles and the
+// fragments that passed the depth test (an occlusion query).
+enum Phase { kTargets, kOpaque, kTransparent, kBillboards, kRibbons, kUiLists, kUiDraw, kPhaseCount };
+const char* const kPhaseNames[kPhaseCount] = {"targets", "opaque", "transparent", "particles", "lines and trails",
+                                               "interface lists", "interface drawing"};
+struct PhaseClock {
+    bool on = std::getenv("GAME_FRAME_PHASES") != nullptr;
+    std::chrono::steady_clock::time_point last;
+    double ms[kPhaseCount] = {};
+    double draws[kPhaseCount] = {}, triangles[kPhaseCount] = {}, fragments[kPhaseCount] = {};
+    unsigned query = 0;
+    int open = -1;
+    double uiCover = 0.0, uiBigQuads = 0.0;
+    int frames = 0;
+    // Screens of interface triangles drawn (overdraw) and triangles covering over a quarter screen.
+    void CountCover(const ImDrawData& d, float screen) {
+        if (!on) return;
+        for (int l = 0; l < d.CmdListsCount; ++l) {
+            const ImDrawList& list = *d.CmdLists[l];
+            draws[kUiDraw] += list.CmdBuffer.Size;
+            triangles[kUiDraw] += list.IdxBuffer.Size / 3;
+            for (int i = 0; i + 2 < list.IdxBuffer.Size; i += 3) {
+                ImVec2 a = list.VtxBuffer[list.IdxBuffer[i]].pos, b = list.VtxBuffer[list.IdxBuffer[i + 1]].pos,
+                       c = list.VtxBuffer[list.IdxBuffer[i + 2]].pos;
+                float area = std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+                uiCover += area / screen;
+                if (area > screen * 0.125f) uiBigQuads += 0.5;
+            }
+        }
+    }
+    void Count(int phase, double drawCalls, double tris) {
+        if (!on) return;
+        draws[phase] += drawCalls;
+        triangles[phase] += tris;
+    }
+    void Start() {
+        if (!on) return;
+        if (!query) glGenQueries(1, &query);
+        glFinish();
+        last = std::chrono::steady_clock::now();
+    }
+    // Fragments of the draws up to the next Mark go to the phase.
+    void Begin(int phase) {
+        if (!on) return;
+        open = phase;
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+    }
+    void Mark(int phase) {
+        if (!on) return;
+        if (open >= 0) {
+            glEndQuery(GL_SAMPLES_PASSED);
+            unsigned n = 0;
+            glGetQueryObjectuiv(query, GL_QUERY_RESULT, &n);
+            fragments[open] += n;
+            open = -1;
+        }
+        glFinish();
+        auto now = std::chrono::steady_clock::now();
+        ms[phase] += std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+    }
+    void EndFrame(float screen) {
+        if (!on || ++frames < 120) return;
+        std::string line;
+        for (int p = 0; p < kPhaseCount; ++p) {
+            line += fmt::format("{0}{1} {2:.2f} ms", p ? "; " : "", kPhaseNames[p], ms[p] / frames);
+            if (draws[p] > 0) line += fmt::format(" ({0:.0f} draws, {1:.0f} triangles", draws[p] / frames, triangles[p] / frames);
+            if (fragments[p] > 0) line += fmt::format(", {0:.2f} screens of fragments", fragments[p] / frames / screen);
+            if (draws[p] > 0) line += ")";
+        }
+        Log::Info("GlRenderer phases a frame: {0}; interface covers {1:.2f} screens, {2:.1f} quads of a quarter screen or more.",
+                  line, uiCover / frames, uiBigQuads / frames);
+        frames = 0;
+        uiCover = uiBigQuads = 0.0;
+        for (int p = 0; p < kPhaseCount; ++p) ms[p] = draws[p] = triangles[p] = fragments[p] = 0.0;
+    }
+};
+PhaseClock& Phases() {
+    static PhaseClock clock;
+    return clock;
+}
+}  // namespace
+
+GlRenderer::MeshProgram GlRenderer::MeshProgram::Make(unsigned program) {
+    MeshProgram p;
+    p.id = program;
+    if (!program) return p;
+    p.viewProj = glGetUniformLocation(program, "uViewProj");
+    p.lightDir = glGetUniformLocation(program, "uLightDir");
+    p.lightColor = glGetUniformLocation(program, "uLightColor");
+    p.ambient = glGetUniformLocation(program, "uAmbient");
+    p.model = glGetUniformLocation(program, "uModel");
+    p.normal = glGetUniformLocation(program, "uNormal");
+    p.color = glGetUniformLocation(program, "uColor");
+    p.emission = glGetUniformLocation(program, "uEmission");
+    p.unlit = glGetUniformLocation(program, "uUnlit");
+    return p;
+}
+
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
@@ -166,15 +306,17 @@ GlRenderer::~GlRenderer() {
     }
     glDeleteBuffers(1, &_dynVbo);
     glDeleteVertexArrays(1, &_dynVao);
-    glDeleteProgram(_meshProgram);
+    glDeleteProgram(_meshProgram.id);
+    glDeleteProgram(_facetProgram.id);
     glDeleteProgram(_flatProgram);
 }
 
 bool GlRenderer::Init() {
     ui::UiFonts::Get();
-    _meshProgram = Link(kMeshVs, kMeshFs);
+    _meshProgram = MeshProgram::Make(Link(kMeshVs, kMeshFs));
+    _facetProgram = MeshProgram::Make(Link(kFacetVs, kFacetFs));
     _flatProgram = Link(kFlatVs, kFlatFs);
-    if (!_meshProgram || !_flatProgram) return false;
+    if (!_meshProgram.id || !_facetProgram.id || !_flatProgram) return false;
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
         Log::Error("GlRenderer.Init: the interface renderer did not start.");
         return false;
@@ -242,20 +384,18 @@ void GlRenderer::DropStaleMeshes() {
 
 void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const RenderQueue& q, bool transparent) {
     if (draws.empty()) return;
-    glUseProgram(_meshProgram);
     glm::mat4 vp = q.projection * q.view;
-    glUniformMatrix4fv(glGetUniformLocation(_meshProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
     glm::vec3 dir = glm::length(q.lighting.direction) > 0.0f ? glm::normalize(q.lighting.direction) : glm::vec3(0, -1, 0);
-    glUniform3fv(glGetUniformLocation(_meshProgram, "uLightDir"), 1, glm::value_ptr(dir));
     glm::vec3 lc = glm::vec3(q.lighting.color) * q.lighting.intensity;
-    glUniform3fv(glGetUniformLocation(_meshProgram, "uLightColor"), 1, glm::value_ptr(lc));
     glm::vec3 amb(q.lighting.ambient);
-    glUniform3fv(glGetUniformLocation(_meshProgram, "uAmbient"), 1, glm::value_ptr(amb));
-    int locModel = glGetUniformLocation(_meshProgram, "uModel");
-    int locNormal = glGetUniformLocation(_meshProgram, "uNormal");
-    int locColor = glGetUniformLocation(_meshProgram, "uColor");
-    int locEmission = glGetUniformLocation(_meshProgram, "uEmission");
-    int locUnlit = glGetUniformLocation(_meshProgram, "uUnlit");
+    for (const MeshProgram* p : {&_facetProgram, &_meshProgram}) {
+        glUseProgram(p->id);
+        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+        glUniform3fv(p->lightDir, 1, glm::value_ptr(dir));
+        glUniform3fv(p->lightColor, 1, glm::value_ptr(lc));
+        glUniform3fv(p->ambient, 1, glm::value_ptr(amb));
+    }
+    const MeshProgram* current = &_meshProgram;
     if (transparent) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
@@ -271,12 +411,19 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const RenderQueu
             glDisable(GL_CULL_FACE);
         else
             glEnable(GL_CULL_FACE);
+        // Culled back faces leave only front faces, whose normal never flips; a faceted mesh is
+        // then lit the same all over each triangle, so its corners carry the finished colour.
+        const MeshProgram* p = d.mesh->Faceted() && !d.doubleSided ? &_facetProgram : &_meshProgram;
+        if (p != current) {
+            glUseProgram(p->id);
+            current = p;
+        }
         glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix4fv(locModel, 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(locNormal, 1, GL_FALSE, glm::value_ptr(nm));
-        glUniform4fv(locColor, 1, glm::value_ptr(d.color));
-        glUniform4fv(locEmission, 1, glm::value_ptr(d.emission));
-        glUniform1i(locUnlit, d.unlit ? 1 : 0);
+        glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniformMatrix3fv(p->normal, 1, GL_FALSE, glm::value_ptr(nm));
+        glUniform4fv(p->color, 1, glm::value_ptr(d.color));
+        glUniform4fv(p->emission, 1, glm::value_ptr(d.emission));
+        glUniform1i(p->unlit, d.unlit ? 1 : 0);
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
     }
@@ -380,16 +527,45 @@ void GlRenderer::UploadSpritePages() {
     }
 }
 
-void GlRenderer::DrawQueue(const RenderQueue& q) {
+void GlRenderer::DrawQueue(const RenderQueue& q, bool timed) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glCullFace(GL_BACK);
     // The view matrix mirrors z (left-handed world), so outward faces wind clockwise on screen.
     glFrontFace(GL_CW);
+    PhaseClock& phases = Phases();
+    timed = timed && phases.on;
+    auto begin = [&](int phase) {
+        if (timed) phases.Begin(phase);
+    };
+    auto mark = [&](int phase) {
+        if (timed) phases.Mark(phase);
+    };
+    begin(kOpaque);
     DrawMeshes(q.opaque, q, false);
+    mark(kOpaque);
+    begin(kTransparent);
     DrawMeshes(q.transparent, q, true);
+    mark(kTransparent);
+    begin(kBillboards);
     DrawBillboards(q);
+    mark(kBillboards);
+    begin(kRibbons);
     DrawRibbons(q);
+    mark(kRibbons);
+    if (timed) {
+        auto tris = [&](const std::vector<MeshDraw>& v) {
+            double n = 0;
+            for (const MeshDraw& d : v) n += double(d.mesh->Indices().size() / 3);
+            return n;
+        };
+        phases.Count(kOpaque, double(q.opaque.size()), tris(q.opaque));
+        phases.Count(kTransparent, double(q.transparent.size()), tris(q.transparent));
+        phases.Count(kBillboards, q.billboards.empty() ? 0 : 1, double(q.billboards.size() * 2));
+        double segments = 0;
+        for (const RibbonDraw& r : q.ribbons) segments += double(r.points.size() - 1);
+        phases.Count(kRibbons, q.ribbons.empty() ? 0 : 1, segments * 2);
+    }
 }
 
 void GlRenderer::RenderTargets(Scene& scene) {
@@ -430,7 +606,7 @@ void GlRenderer::RenderTargets(Scene& scene) {
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         _targetQueue.Build(scene, *camera);
-        DrawQueue(_targetQueue);
+        DrawQueue(_targetQueue, false);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -451,70 +627,19 @@ void GlRenderer::DropStaleTargets() {
     }
 }
 
-namespace {
-// GAME_FRAME_PHASES=1: each phase of the drawing is finished before the next starts and timed, so
-// the software rasteriser's share of each shows (the waits make the frame itself slower).
-struct PhaseClock {
-    bool on = std::getenv("GAME_FRAME_PHASES") != nullptr;
-    std::chrono::steady_clock::time_point last;
-    double ms[4] = {0, 0, 0, 0};
-    double uiCover = 0.0, uiBigQuads = 0.0;
-    int frames = 0;
-    // Screens of interface triangles drawn (overdraw) and triangles covering over a quarter screen.
-    void CountCover(const ImDrawData& d, float screen) {
-        if (!on) return;
-        for (int l = 0; l < d.CmdListsCount; ++l) {
-            const ImDrawList& list = *d.CmdLists[l];
-            for (int i = 0; i + 2 < list.IdxBuffer.Size; i += 3) {
-                ImVec2 a = list.VtxBuffer[list.IdxBuffer[i]].pos, b = list.VtxBuffer[list.IdxBuffer[i + 1]].pos,
-                       c = list.VtxBuffer[list.IdxBuffer[i + 2]].pos;
-                float area = std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
-                uiCover += area / screen;
-                if (area > screen * 0.125f) uiBigQuads += 0.5;
-            }
-        }
-    }
-    void Start() {
-        if (!on) return;
-        glFinish();
-        last = std::chrono::steady_clock::now();
-    }
-    void Mark(int phase) {
-        if (!on) return;
-        glFinish();
-        auto now = std::chrono::steady_clock::now();
-        ms[phase] += std::chrono::duration<double, std::milli>(now - last).count();
-        last = now;
-    }
-    void EndFrame() {
-        if (!on || ++frames < 120) return;
-        Log::Info("GlRenderer phases, ms a frame: targets {0:.2f}, clear + 3D {1:.2f}, interface lists {2:.2f}, interface drawing {3:.2f}; "
-                  "interface covers {4:.2f} screens, {5:.1f} quads of a quarter screen or more.",
-                  ms[0] / frames, ms[1] / frames, ms[2] / frames, ms[3] / frames, uiCover / frames, uiBigQuads / frames);
-        frames = 0;
-        uiCover = uiBigQuads = 0.0;
-        std::fill(std::begin(ms), std::end(ms), 0.0);
-    }
-};
-PhaseClock& Phases() {
-    static PhaseClock clock;
-    return clock;
-}
-}  // namespace
-
 void GlRenderer::RenderFrame(Scene& scene) {
     _stats = {};
     if (!_ready) return;
     PhaseClock& phases = Phases();
     phases.Start();
     RenderTargets(scene);
-    phases.Mark(0);
+    phases.Mark(kTargets);
     // The interface lists first: an opaque screen-wide panel among them hides the 3-D view.
     UploadSpritePages();
     ImGui_ImplOpenGL3_NewFrame();
     _ui.Build(scene, _width, _height);
     _stats.uiVertices = _ui.VertexCount();
-    phases.Mark(2);
+    phases.Mark(kUiLists);
     glViewport(0, 0, _width, _height);
     Camera* cam = Camera::Main(scene);
     Color clear = cam ? cam->backgroundColor : Colors::Black;
@@ -523,7 +648,7 @@ void GlRenderer::RenderFrame(Scene& scene) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cam) {
         _queue.Build(scene, *cam);
-        if (!_ui.CoversScreen()) DrawQueue(_queue);
+        if (!_ui.CoversScreen()) DrawQueue(_queue, true);
         _stats.meshDraws = int(_queue.opaque.size() + _queue.transparent.size());
         _stats.transparentDraws = int(_queue.transparent.size());
         _stats.billboards = int(_queue.billboards.size());
@@ -531,13 +656,13 @@ void GlRenderer::RenderFrame(Scene& scene) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
     }
-    phases.Mark(1);
     if (ImDrawData* d = _ui.DrawData()) {
         phases.CountCover(*d, float(_width) * float(_height));
+        phases.Begin(kUiDraw);
         ImGui_ImplOpenGL3_RenderDrawData(d);
     }
-    phases.Mark(3);
-    phases.EndFrame();
+    phases.Mark(kUiDraw);
+    phases.EndFrame(float(_width) * float(_height));
     if (++_frame % 300 == 0) {
         _queue.Clear();
         _targetQueue.Clear();

@@ -39,10 +39,19 @@ private:
     void DropStaleMeshes();
     // Draws every enabled camera that has a target into it (before the screen pass).
     void RenderTargets(Scene& scene);
-    void DrawQueue(const RenderQueue& q);
+    // timed: the screen's pass, whose draws GAME_FRAME_PHASES measures kind by kind.
+    void DrawQueue(const RenderQueue& q, bool timed);
     void DropStaleTargets();
 
-    unsigned _meshProgram = 0;
+    // A lit mesh program and its uniforms.
+    struct MeshProgram {
+        unsigned id = 0;
+        int viewProj = -1, lightDir = -1, lightColor = -1, ambient = -1;
+        int model = -1, normal = -1, color = -1, emission = -1, unlit = -1;
+        static MeshProgram Make(unsigned program);
+    };
+    MeshProgram _meshProgram;   // lit per pixel
+    MeshProgram _facetProgram;  // faceted meshes: lit per triangle
     unsigned _flatProgram = 0;
     unsigned _dynVao = 0, _dynVbo = 0;
     std::unordered_map<uint64_t, GpuMesh> _meshes;

@@ -69,6 +69,44 @@ TEST_F(RenderQueueTest, HitTintOverridesOneRendererAndDisabledOnesAreSkipped) {
     EXPECT_EQ(RenderSystem::Get(*scene)->LastFrame().meshDraws, 1);
 }
 
+TEST_F(RenderQueueTest, MeshesWhollyOutsideTheViewAreLeftOut) {
+    // The camera at z = -10 looks along +z with a 60-degree vertical view.
+    struct Case {
+        const char* name;
+        glm::vec3 position;
+        float scale;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 0}, 1, true},
+        {"behind", {0, 0, -15}, 1, false},
+        {"far to the right", {40, 0, 0}, 1, false},
+        {"below", {0, -30, 0}, 1, false},
+        {"straddling the top edge", {0, 5.9f, 0}, 1, true},  // the edge lies at y = 10 tan 30 = 5.77
+        {"around the camera", {0, 0, -10}, 4, true},
+        {"tiny, just inside the bottom edge", {0, -5.7f, 0}, 0.01f, true},
+    };
+    for (const Case& c : cases) {
+        MeshRenderer* r = Put(c.name, 0, Colors::White);
+        r->transform().SetPosition(c.position);
+        r->transform().SetLocalScale(glm::vec3(c.scale));
+    }
+    // Placed by its local matrix alone, outside the view.
+    Put("offset limb", 0, Colors::White)->SetLocalMatrix(glm::translate(glm::mat4(1.0f), {0, 0, -20}));
+    RenderQueue q;
+    q.Build(*scene, *camera);
+    int expected = 0;
+    for (const Case& c : cases) {
+        bool found = false;
+        for (const MeshDraw& d : q.opaque) found = found || std::abs(d.model[3].x - c.position.x) + std::abs(d.model[3].y - c.position.y) +
+                                                                   std::abs(d.model[3].z - c.position.z) < 1e-4f;
+        EXPECT_EQ(found, c.drawn) << c.name;
+        expected += c.drawn ? 1 : 0;
+    }
+    EXPECT_EQ(int(q.opaque.size()), expected);
+    EXPECT_EQ(q.culled, int(std::size(cases)) + 1 - expected);
+}
+
 TEST_F(RenderQueueTest, LinesAndTrailsBecomeRibbons) {
     auto* line = scene->CreateGameObject("Line")->AddComponent<LineRenderer>();
     line->useWorldSpace = false;
@@ -118,6 +156,28 @@ TEST(Mesh, PrimitivesAreClosedWithOutwardNormals) {
     EXPECT_EQ(Mesh::Primitive(PrimitiveType::Capsule)->BoundsMax().y, 1.0f);
     EXPECT_EQ(Mesh::Primitive(PrimitiveType::Plane)->BoundsMax(), glm::vec3(5, 0, 5));
     EXPECT_EQ(Mesh::Primitive(PrimitiveType::Sphere).get(), Mesh::Primitive(PrimitiveType::Sphere).get());
+}
+
+TEST(Mesh, FacetedWhenEveryTriangleHasOneNormalAndColour) {
+    EXPECT_TRUE(Mesh::Primitive(PrimitiveType::Box)->Faceted());
+    EXPECT_TRUE(Mesh::Primitive(PrimitiveType::Plane)->Faceted());
+    EXPECT_TRUE(Mesh::Primitive(PrimitiveType::Quad)->Faceted());
+    EXPECT_FALSE(Mesh::Primitive(PrimitiveType::Sphere)->Faceted());
+    EXPECT_FALSE(Mesh::Primitive(PrimitiveType::Capsule)->Faceted());
+    EXPECT_FALSE(Mesh::Primitive(PrimitiveType::Cylinder)->Faceted());
+    glm::mat4 away = glm::translate(glm::mat4(1.0f), {2, 0, 0});
+    EXPECT_TRUE(Mesh::Compose("boxes", {{PrimitiveType::Box, glm::mat4(1.0f), Colors::Red},
+                                        {PrimitiveType::Box, away, Colors::Green}})->Faceted());
+    EXPECT_FALSE(Mesh::Compose("box and ball", {{PrimitiveType::Box, glm::mat4(1.0f), Colors::Red},
+                                                {PrimitiveType::Sphere, away, Colors::Red}})->Faceted());
+    // One corner of another colour, or an index past the vertices, and the mesh is not faceted.
+    MeshVertex v{{0, 0, 0}, {0, 1, 0}, glm::vec4(1.0f)};
+    MeshVertex w = v;
+    w.color = glm::vec4(1, 0, 0, 1);
+    EXPECT_TRUE(Mesh("tri", {v, v, v}, {0, 1, 2}).Faceted());
+    EXPECT_FALSE(Mesh("tinted", {v, v, w}, {0, 1, 2}).Faceted());
+    EXPECT_FALSE(Mesh("broken", {v, v, v}, {0, 1, 3}).Faceted());
+    EXPECT_FALSE(Mesh("empty", {}, {}).Faceted());
 }
 
 TEST(Mesh, ComposedMeshesPlaceAndTintTheirParts) {

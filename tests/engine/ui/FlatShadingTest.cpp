@@ -49,10 +49,15 @@ TEST_F(FlatShadingTest, PlainShapesSwitchToTheFlatShaderAndTexturedOnesBack) {
     auto* label = scene->CreateGameObject("Label", &canvas->transform());
     label->AddComponent<RectTransform>()->Place(glm::vec2(0.5f), {200, 50}, {0, 0});
     label->AddComponent<Text>("Hi", 30);
-    MakeImage("Over", &canvas->gameObject(), {0, 100}, {50, 50});
+    MakeImage("Badge", &canvas->gameObject(), {0, 100}, {50, 50});
+    auto* caption = scene->CreateGameObject("Caption", &canvas->transform());
+    caption->AddComponent<RectTransform>()->Place(glm::vec2(0.5f), {200, 50}, {0, -100});
+    caption->AddComponent<Text>("Yo", 30);
+    MakeImage("Over", &canvas->gameObject(), {0, 100}, {100, 100});
     renderer.Build(*scene, 540, 960);
-    // Both plain rectangles share one switch, the text goes back to the texture, the last one
-    // switches again and the list ends on the textured shader.
+    // Both large plain rectangles share one switch, the text goes back to the texture, the small
+    // badge between two texts stays on it (a switch costs more than the texture reads of a shape
+    // that small), the last large one switches again and the list ends on the textured shader.
     EXPECT_EQ(Commands(*renderer.DrawData()), "FDRDFDR");
 
     UiDrawContext::SetFlatShading(nullptr);
