@@ -37,10 +37,11 @@ KEY_AD_WAIT = 75
 # After running into something the character turns this many degrees aside for a few pushes.
 BLOCKED_TURN = 75
 STAND_FRAMES = 12
-# The melee boss's punch lands 0.35 s after its wind-up where the character stood: seen within
-# WATCH_FRAMES, a step of DODGE_FRAMES takes the character out of it.
+# The melee boss's punch lands 0.35 s after its wind-up, in a sphere round where the character
+# stood: seen within WATCH_FRAMES, a step of DODGE_FRAMES (two units) takes it out of most of them
+# (shorter steps were measured to lose more fights).
 WATCH_FRAMES = 2
-DODGE_FRAMES = 14
+DODGE_FRAMES = 30
 # Nearer than this an enemy is within the weapons' reach: stand and fire.
 ENGAGE_DISTANCE = 7.5
 # Standing this long without the nearest enemy losing health, the character walks toward it.
@@ -48,7 +49,7 @@ HIT_PATIENCE = 2.0
 
 
 # Commands that only look; a replay leaves them out.
-READ_ONLY = {"tree", "tappable", "where", "save", "text", "timing"}
+READ_ONLY = {"tree", "tappable", "where", "inspect", "save", "text", "timing"}
 
 
 def replay_screenshot(argv, played, save_copy, out):
@@ -485,7 +486,8 @@ class Bot:
                           f"({target[0]:.1f}, {target[2]:.1f}) and stays shut")
             threats = self.threats(pos)
             if os.environ.get("BOT_DEBUG") and threats:
-                self.say(f"at ({pos[0]:.1f}, {pos[2]:.1f}), enemies " + ", ".join(
+                health = self.g.send("text Game/Battle/Character/HealthBar/Value").get("text")
+                self.say(f"at ({pos[0]:.1f}, {pos[2]:.1f}), health {health}, enemies " + ", ".join(
                     f"{t[2].rsplit('/', 1)[-1]} {t[0]:.1f} away" for t in threats[:4]))
             # The melee boss winds up a punch: step aside before it lands (once a punch).
             if self.punch and self.g.frame - self.dodged > DODGE_FRAMES + 10:
