@@ -114,6 +114,9 @@ struct Game {
 #endif
     int frames = 0;
     double cpuMs = 0.0, mainMs = 0.0;  // process and main-thread CPU time spent in Frame
+    // Reading the CPU clocks is a system call each: only the runs that report them pay for it,
+    // so the whole-battle speed does not count four of them a frame.
+    bool timeCpu = false;
 
     // heavy: the heavy data folder; area: the save's area; windowed: draw on the offscreen driver.
     bool Start(bool heavy, int area, bool windowed) {
@@ -166,7 +169,7 @@ struct Game {
     // One whole frame: the step and, in a window, its drawing finished.
     double Frame() {
         auto t0 = Clock::now();
-        double c0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID), m0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        double c0 = timeCpu ? CpuMs(CLOCK_PROCESS_CPUTIME_ID) : 0.0, m0 = timeCpu ? CpuMs(CLOCK_THREAD_CPUTIME_ID) : 0.0;
         host->StepFrame(kDelta);
 #ifdef BENCH_HAS_WINDOW
         if (gl) {
@@ -175,8 +178,10 @@ struct Game {
         }
 #endif
         ++frames;
-        cpuMs += CpuMs(CLOCK_PROCESS_CPUTIME_ID) - c0;
-        mainMs += CpuMs(CLOCK_THREAD_CPUTIME_ID) - m0;
+        if (timeCpu) {
+            cpuMs += CpuMs(CLOCK_PROCESS_CPUTIME_ID) - c0;
+            mainMs += CpuMs(CLOCK_THREAD_CPUTIME_ID) - m0;
+        }
         return Ms(Clock::now() - t0);
     }
 
@@ -283,6 +288,7 @@ void HeaviestSubArea(benchmark::State& state, bool windowed) {
         for (int i = 0; i < 180; ++i) game.Frame();
         std::vector<double> ms;
         double bullets = 0;
+        game.timeCpu = true;
         double cpu0 = game.cpuMs, main0 = game.mainMs;
         state.ResumeTiming();
         for (int i = 0; i < 600; ++i) {

@@ -254,6 +254,7 @@ void Scene::DestroyTree(GameObject& object) {
         if (c.IsDestroyed()) continue;
         bool awoken = c._awoken;
         c.MarkDestroyed();
+        if (c._startQueued && !c._started) _startsWoken = true;  // its entry goes at the next pass
         if (awoken) Guard(&c, "OnDestroy", [&] { c.OnDestroy(); });
     }
     for (size_t i = 0; i < object._transform._children.size(); ++i)
@@ -274,6 +275,7 @@ void Scene::DestroyComponentNow(Component& c) {
     }
     bool awoken = c._awoken;
     c.MarkDestroyed();
+    if (c._startQueued && !c._started) _startsWoken = true;
     if (awoken) Guard(&c, "OnDestroy", [&] { c.OnDestroy(); });
 }
 
@@ -363,25 +365,32 @@ void Scene::RunHooks(FramePhase phase) {
 void Scene::QueueStart(Component& c) {
     // Once per component: a pooled effect shown and hidden again before any frame would
     // otherwise add an entry at every showing.
-    if (c._started || c._startQueued) return;
+    if (c._started) return;
+    if (c._startQueued) {
+        _startsWoken = true;
+        return;
+    }
     c._startQueued = true;
     _pendingStart.emplace_back(&c);
 }
 
 void Scene::RunStarts() {
+    const size_t from = _startsWoken ? 0 : std::min(_startsScanned, _pendingStart.size());
+    _startsWoken = false;
     // Starts requested while starting run in the same pass.
-    for (size_t i = 0; i < _pendingStart.size(); ++i) {
+    for (size_t i = from; i < _pendingStart.size(); ++i) {
         Component* c = _pendingStart[i].Get();
         if (!c || c->_started || !c->IsActiveAndEnabled()) continue;
         c->_started = true;
         Guard(c, "Start", [&] { c->Start(); });
     }
-    _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(),
+    _pendingStart.erase(std::remove_if(_pendingStart.begin() + std::ptrdiff_t(from), _pendingStart.end(),
                                        [](const Handle<Component>& h) {
                                            Component* c = h.Get();
                                            return !c || c->_started;
                                        }),
                         _pendingStart.end());
+    _startsScanned = _pendingStart.size();
 }
 
 void Scene::Step(float unscaledDt) {

@@ -167,6 +167,12 @@ private:
     std::vector<Component*> _lateUpdaters;
     std::vector<Component*> _fixedUpdaters;
     std::vector<Handle<Component>> _pendingStart;
+    // Entries before this index were passed over by an earlier start pass (not active then); one
+    // can only become startable by being enabled again, and leaves by being destroyed, both of
+    // which set _startsWoken. Until then a pass looks at the newer entries alone: pooled objects
+    // that never showed wait here for good, and were looked at every frame.
+    size_t _startsScanned = 0;
+    bool _startsWoken = false;
     // Reused lists of the objects an activation change reached, one per nesting level (a callback
     // may change another object's active flag), so toggling pooled objects allocates nothing.
     std::vector<std::unique_ptr<std::vector<std::pair<GameObject*, bool>>>> _propagateLists;

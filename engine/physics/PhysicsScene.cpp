@@ -188,9 +188,21 @@ void PhysicsScene::Register(Rigidbody& b) {
     b._previousRot = b._currentRot = desc.rotation;
     InsertBySequence(_bodies, &b);
     // Colliders below that were static, or part of a body higher up, now belong to this body.
+    // They are looked for in the body's own subtree (pooled bullets come and go all the time, and
+    // asking every collider of the scene whether it lies below cost a walk up from each), then
+    // taken in registration order as before.
     std::vector<Collider*> adopt;
-    for (auto* c : _colliders)
-        if (c->_body != &b && c->transform().IsChildOf(t) && FindBody(*c) == &b) adopt.push_back(c);
+    std::vector<Transform*> open{&t};
+    while (!open.empty()) {
+        Transform* at = open.back();
+        open.pop_back();
+        for (const auto& comp : at->gameObject().Components()) {
+            auto* c = dynamic_cast<Collider*>(comp.get());
+            if (c && c->_physics == this && c->_shape && c->_body != &b && FindBody(*c) == &b) adopt.push_back(c);
+        }
+        for (Transform* child : at->Children()) open.push_back(child);
+    }
+    std::sort(adopt.begin(), adopt.end(), [](const Collider* x, const Collider* y) { return x->_sequence < y->_sequence; });
     for (auto* c : adopt) {
         Unregister(*c);
         Register(*c);

@@ -27,6 +27,7 @@ struct BtRecord {
     bool inert = false;        // a body without solid shapes: it moves but touches nothing
     bool trigger = false;
     bool isStatic = false;
+    bool isDynamic = false;
     uint32_t childLayerMask = 0;
 };
 
@@ -86,6 +87,7 @@ struct PhysicsWorld::Impl {
         bool inWorld = false;
         BtRecord rec;
         bool hasMove = false;
+        bool movedThisStep = false;
         glm::vec3 movePos{0.0f};
         glm::quat moveRot{1.0f, 0.0f, 0.0f, 0.0f};
         std::vector<PhysicsJointId> joints;
@@ -109,6 +111,10 @@ struct PhysicsWorld::Impl {
             if (a->owner == b->owner) return false;
             if (a->inert || b->inert) return false;
             if (a->isStatic && b->isStatic) return false;
+            // Solid pairs without a dynamic body get no response and no events: no pair at all,
+            // or every step would run their narrow phase for nothing (animated limbs among each
+            // other and against the level).
+            if (!a->trigger && !b->trigger && !a->isDynamic && !b->isDynamic) return false;
             return PhysicsLayers::CanCollide(a->layer, b->layer);
         }
     };
@@ -129,9 +135,22 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
+    // Static and kinematic objects move only through this class, which updates their bounds
+    // whenever it moves them; the step then refreshes the bounds of dynamic bodies alone instead
+    // of every awake object (kinematic ones never sleep).
+    struct World : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void updateAabbs() override {
+            for (int i = 0; i < m_collisionObjects.size(); ++i) {
+                btCollisionObject* co = m_collisionObjects[i];
+                if (co->isActive() && !co->isStaticOrKinematicObject()) updateSingleAabb(co);
+            }
+        }
+    };
+
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    World world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 
@@ -261,6 +280,7 @@ struct PhysicsWorld::Impl {
         o.rec.shape = 0;
         o.rec.layer = o.layer;
         o.rec.isStatic = o.motion == MotionType::Static;
+        o.rec.isDynamic = o.motion == MotionType::Dynamic;
         o.rec.trigger = false;
         o.rec.inert = o.mainChildren.empty();
         uint32_t mask = 0;
@@ -363,6 +383,12 @@ struct PhysicsWorld::Impl {
             weighted += s.localPos * v;
         }
         o.com = (o.motion == MotionType::Static || o.mainChildren.empty()) ? glm::vec3(0.0f) : weighted / volume;
+        // A static object of one unturned shape off its pivot (a floor whose box sits below its
+        // pivot) puts its body on the shape instead of wrapping it in a compound: the compound's
+        // extra pass cost every pair touching it a walk per step.
+        if (o.motion == MotionType::Static && o.mainChildren.size() == 1 &&
+            std::abs(std::abs(Shp(o.mainChildren[0])->localRot.w) - 1.0f) < 1e-6f)
+            o.com = Shp(o.mainChildren[0])->localPos;
 
         o.compound.reset();
         o.usesCompound = false;
@@ -443,6 +469,7 @@ struct PhysicsWorld::Impl {
         s.rec.trigger = true;
         s.rec.inert = false;
         s.rec.isStatic = o.motion == MotionType::Static;
+        s.rec.isDynamic = false;
         s.rec.childLayerMask = 1u << (s.layer & 31);
         int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE |
                     (o.motion == MotionType::Static ? btCollisionObject::CF_STATIC_OBJECT
@@ -1329,6 +1356,7 @@ void PhysicsWorld::Step(float dt) {
         auto& o = *_impl->Obj(id);
         if (!o.hasMove) continue;
         o.hasMove = false;
+        o.movedThisStep = true;
         btTransform t = _impl->BodyTransform(o, o.movePos, o.moveRot);
         o.body->setWorldTransform(t);
         // A kinematic body keeps its last pose as the start of the sweep, so Bullet derives its
@@ -1339,7 +1367,10 @@ void PhysicsWorld::Step(float dt) {
     }
     for (auto id : _impl->liveObjects) {
         auto& o = *_impl->Obj(id);
-        if (o.motion != MotionType::Static) _impl->SyncSensorsOf(o, false);
+        if (o.motion == MotionType::Static) continue;
+        // The step refreshes no kinematic bounds: a sensor that moves here updates its own.
+        _impl->SyncSensorsOf(o, o.movedThisStep);
+        o.movedThisStep = false;
     }
     _impl->world.stepSimulation(dt, 0, dt);
     _impl->Project();

@@ -4,7 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -16,6 +19,40 @@ SdlAudioBackend::SdlAudioBackend(int frequency, int bufferFrames)
 
 SdlAudioBackend::~SdlAudioBackend() { Close(); }
 
+namespace {
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::exists(path, ec);
+}
+
+// True when nothing SDL could play through is there: no ALSA playback device, no sound server
+// socket, no OSS device, and no ALSA configuration that could route elsewhere. On such a machine
+// SDL's ALSA start (reading the whole ALSA configuration, a device-listing thread), the failing
+// open and the shutdown that waits for that thread cost tens of milliseconds before the dummy
+// driver took over; with this known up front the dummy driver starts at once. A driver named in
+// SDL_AUDIODRIVER is always honoured.
+bool NoSoundOutput() {
+    if (std::getenv("SDL_AUDIODRIVER") || SDL_GetHint(SDL_HINT_AUDIODRIVER)) return false;
+    if (std::getenv("PULSE_SERVER") || std::getenv("PIPEWIRE_REMOTE") || std::getenv("ALSA_CONFIG_PATH") ||
+        std::getenv("AUDIODEVICE"))
+        return false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().rfind("pcm", 0) == 0) return false;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string run = runtime ? runtime : "";
+    const char* home = std::getenv("HOME");
+    for (const std::string& path :
+         {run.empty() ? std::string() : run + "/pulse/native", run.empty() ? std::string() : run + "/pipewire-0",
+          std::string("/run/pulse/native"), std::string("/var/run/pulse/native"), std::string("/dev/dsp"),
+          std::string("/etc/asound.conf"), home ? std::string(home) + "/.asoundrc" : std::string()})
+        if (Exists(path)) return false;
+    return true;
+}
+
+}  // namespace
+
 bool SdlAudioBackend::OpenDevice() {
     if (Mix_OpenAudioDevice(_frequency, AUDIO_F32SYS, 2, _bufferFrames, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_FORMAT_CHANGE) == 0)
@@ -26,6 +63,8 @@ bool SdlAudioBackend::OpenDevice() {
 
 bool SdlAudioBackend::Open(VoiceMixer& mixer) {
     if (_open) return true;
+    const bool noOutput = !SDL_WasInit(SDL_INIT_AUDIO) && NoSoundOutput();
+    if (noOutput) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             Log::Warning("SdlAudioBackend.Open: SDL audio did not start ({0}).", SDL_GetError());
@@ -34,6 +73,7 @@ bool SdlAudioBackend::Open(VoiceMixer& mixer) {
         }
     }
     bool opened = SDL_WasInit(SDL_INIT_AUDIO) && OpenDevice();
+    if (opened && noOutput) Log::Warning("SdlAudioBackend.Open: no sound device; using the dummy driver.");
     if (!opened) {
         // With no driver named SDL picks ALSA and starts, and only opening the device fails.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -172,6 +172,35 @@ TEST_F(SceneTest, AComponentShownAndHiddenBeforeAnyFrameWaitsOnceToStart) {
     EXPECT_EQ(scene->PendingStartCount(), 0u);
 }
 
+TEST_F(SceneTest, PooledComponentsWaitingFramesToStartKeepTheirTurnAndLeaveWhenDestroyed) {
+    // Hidden pooled objects wait frame after frame; shown again they start in the order they
+    // were first enabled, ahead of components enabled after them.
+    GameObject* older = scene->CreateGameObject("Older");
+    older->AddComponent<Recorder>("older");
+    older->SetActive(false);
+    GameObject* doomed = scene->CreateGameObject("Doomed");
+    doomed->AddComponent<Recorder>("doomed");
+    doomed->SetActive(false);
+    Frames(5);
+    EXPECT_EQ(scene->PendingStartCount(), 2u);
+    scene->Destroy(doomed);
+    Frames(1);
+    EXPECT_EQ(scene->PendingStartCount(), 1u);
+
+    GameObject* newer = scene->CreateGameObject("Newer");
+    newer->AddComponent<Recorder>("newer");
+    Frames(1);
+    older->SetActive(true);
+    GameObject* newest = scene->CreateGameObject("Newest");
+    newest->AddComponent<Recorder>("newest");
+    Frames(1);
+    std::vector<std::string> starts;
+    for (const auto& c : calls)
+        if (c.size() > 6 && c.compare(c.size() - 6, 6, ":Start") == 0) starts.push_back(c);
+    EXPECT_EQ(starts, (std::vector<std::string>{"newer:Start", "older:Start", "newest:Start"}));
+    EXPECT_EQ(scene->PendingStartCount(), 0u);
+}
+
 namespace {
 struct Bank {};
 struct IControls {

@@ -393,6 +393,55 @@ TEST_F(PhysicsWorldTest, KinematicMovePushesDynamicBody) {
     EXPECT_GT(p.x, 1.6f);
 }
 
+// Kinematic and static objects are only refreshed when this class moves them: a sensor carried by
+// MovePose still meets a static zone, a kinematic box through a static wall reports nothing, and a
+// static floor whose box sits below its pivot keeps its pivot and stops a ball on its top face.
+TEST_F(PhysicsWorldTest, MovedKinematicSensorsAndOffPivotStaticShapesKeepTheirPlaces) {
+    PhysicsWorld w;
+    PhysicsObjectDesc fd;
+    fd.position = {0, 0, 0};
+    PhysicsObjectId floor = w.CreateObject(fd);
+    PhysicsShapeId floorShape = w.AddShape(floor, Box({10, 0.5f, 10}), {0, -0.5f, 0}, glm::quat(1, 0, 0, 0), false, 0);
+    Made zone = Add(w, MotionType::Static, {5, 1, 0}, Box({0.5f, 0.5f, 0.5f}), 0, true);
+    Made wall = Add(w, MotionType::Static, {-5, 1, 0}, Box({0.2f, 1, 1}));
+    PhysicsObjectDesc cd;
+    cd.motion = MotionType::Kinematic;
+    cd.position = {0, 1, 0};
+    PhysicsObjectId carrier = w.CreateObject(cd);
+    PhysicsShapeId sensor = w.AddShape(carrier, Sphere(0.3f), {0, 0, 0}, glm::quat(1, 0, 0, 0), true, 0);
+    Made block = Add(w, MotionType::Kinematic, {-3, 1, 0}, Box({0.3f, 0.3f, 0.3f}));
+    Made ball = Add(w, MotionType::Dynamic, {2, 3, 2}, Sphere(0.5f));
+
+    glm::vec3 p;
+    glm::quat r;
+    w.GetPose(floor, p, r);
+    EXPECT_NEAR(p.y, 0.0f, 1e-6f);
+    glm::vec3 lo, hi;
+    ASSERT_TRUE(w.ShapeBounds(floorShape, lo, hi));
+    EXPECT_NEAR(hi.y, 0.0f, 0.05f);
+    RaycastHitData hit;
+    ASSERT_TRUE(w.Raycast({-8, 5, -8}, {0, -1, 0}, 20, PhysicsLayers::AllLayers, QueryTriggerInteraction::Ignore, &hit));
+    EXPECT_EQ(hit.shape, floorShape);
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+
+    int sensorEnters = 0, solidEvents = 0;
+    for (int i = 1; i <= 60; ++i) {
+        w.MovePose(carrier, {i * 0.1f, 1, 0}, glm::quat(1, 0, 0, 0));
+        w.MovePose(block.object, {-3.0f - i * 0.1f, 1, 0}, glm::quat(1, 0, 0, 0));
+        w.Step(Dt);
+        for (const auto& e : w.ContactEvents()) {
+            if (e.trigger && e.phase == ContactPhase::Enter && e.a == zone.shape && e.b == sensor) ++sensorEnters;
+            if (!e.trigger && (e.a == block.shape || e.b == block.shape)) ++solidEvents;
+        }
+    }
+    EXPECT_EQ(sensorEnters, 1);
+    EXPECT_EQ(solidEvents, 0);
+    (void)wall;
+    for (int i = 0; i < 100; ++i) w.Step(Dt);
+    w.GetPose(ball.object, p, r);
+    EXPECT_NEAR(p.y, 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsWorldTest, CompoundBodyKeepsPivotAndReportsChildShapes) {
     PhysicsWorld w;
     PhysicsObjectDesc d;
