@@ -33,26 +33,42 @@
 #include "engine/ui/Text.h"
 
 namespace {
-nlohmann::ordered_json TreeOf(engine::GameObject& go) {
-    nlohmann::ordered_json node;
-    node["name"] = go.Name();
-    node["active"] = go.ActiveSelf();
-    node["activeInHierarchy"] = go.ActiveInHierarchy();
-    auto comps = nlohmann::ordered_json::array();
-    auto disabled = nlohmann::ordered_json::array();
+// The object tree as compact JSON, written straight into one string: building it as a JSON value
+// first cost more than the frames it describes (the process-start benchmark asks for it each
+// frame). Strings go through the JSON library, so escaping is as before.
+void AppendString(std::string& out, const std::string& s) { out += nlohmann::json(s).dump(); }
+
+void AppendTree(std::string& out, engine::GameObject& go) {
+    out += "{\"name\":";
+    AppendString(out, go.Name());
+    out += go.ActiveSelf() ? ",\"active\":true" : ",\"active\":false";
+    out += go.ActiveInHierarchy() ? ",\"activeInHierarchy\":true" : ",\"activeInHierarchy\":false";
+    out += ",\"components\":[";
+    std::string disabled;
+    bool first = true;
     for (auto& c : go.Components())
         if (!c->IsDestroyed()) {
-            comps.push_back(c->TypeName());
-            if (!c->Enabled()) disabled.push_back(c->TypeName());
+            std::string type = c->TypeName();
+            if (!first) out += ',';
+            first = false;
+            AppendString(out, type);
+            if (!c->Enabled()) {
+                if (!disabled.empty()) disabled += ',';
+                AppendString(disabled, type);
+            }
         }
-    node["components"] = comps;
+    out += ']';
     // A switched-off component (a joystick during an elevator ride) takes no input.
-    if (!disabled.empty()) node["disabled"] = disabled;
-    auto children = nlohmann::ordered_json::array();
+    if (!disabled.empty()) out += ",\"disabled\":[" + disabled + "]";
+    out += ",\"children\":[";
+    first = true;
     for (engine::Transform* t : go.transform().Children())
-        if (!t->gameObject().IsDestroyed()) children.push_back(TreeOf(t->gameObject()));
-    node["children"] = children;
-    return node;
+        if (!t->gameObject().IsDestroyed()) {
+            if (!first) out += ',';
+            first = false;
+            AppendTree(out, t->gameObject());
+        }
+    out += "]}";
 }
 
 nlohmann::ordered_json SaveValueJson(const engine::save::SaveValue& v) {
@@ -206,9 +222,13 @@ bool AutomationDriver::Execute(const std::string& rawLine) {
         for (int i = 0; i < n && !_host.QuitRequested(); ++i) Step();
         _out << nlohmann::json({{"frames", _frames}}).dump() << std::endl;
     } else if (command == "tree") {
-        auto roots = nlohmann::ordered_json::array();
-        for (engine::GameObject* r : _host.Scene().Roots()) roots.push_back(TreeOf(*r));
-        _out << roots.dump() << std::endl;
+        std::string roots = "[";
+        for (engine::GameObject* r : _host.Scene().Roots()) {
+            if (roots.size() > 1) roots += ',';
+            AppendTree(roots, *r);
+        }
+        roots += ']';
+        _out << roots << std::endl;
     } else if (command == "save") {
         std::string key;
         if (!(in >> key)) {

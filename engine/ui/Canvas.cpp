@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
@@ -86,10 +87,21 @@ std::vector<Canvas*> Canvas::EnabledRoots(const Scene& scene) {
         Canvas* canvas;
         std::vector<int> key;
     };
+    // Whether an object holds a canvas is asked once per object in this pass: the enabled canvases
+    // of a screen share their ancestors, and each question is a cast over the object's components.
+    std::unordered_map<const GameObject*, bool> holdsCanvas;
+    auto isRoot = [&](const Canvas& c) {
+        for (const Transform* p = c.transform().Parent(); p; p = p->Parent()) {
+            auto [it, fresh] = holdsCanvas.try_emplace(&p->gameObject(), false);
+            if (fresh) it->second = p->gameObject().GetComponent<Canvas>() != nullptr;
+            if (it->second) return false;
+        }
+        return true;
+    };
     std::vector<Entry> roots;
     for (auto& h : EnabledCanvases()) {
         Canvas* c = h.Get();
-        if (!c || &c->GetScene() != &scene || !c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
+        if (!c || &c->GetScene() != &scene || !c->IsActiveAndEnabled() || !isRoot(*c)) continue;
         roots.push_back({c, HierarchyKey(c->transform())});
     }
     std::sort(roots.begin(), roots.end(), [](const Entry& a, const Entry& b) {
