@@ -740,6 +740,10 @@ struct PhysicsWorld::Impl {
         QueryTriggerInteraction triggers;
         std::vector<PhysicsShapeId>* found;
 
+        OverlapCallback(const Impl* impl, const btCollisionObject* query, uint32_t mask,
+                        QueryTriggerInteraction triggers, std::vector<PhysicsShapeId>* found)
+            : impl(impl), query(query), mask(mask), triggers(triggers), found(found) {}
+
         bool needsCollision(btBroadphaseProxy* proxy) const override { return ProxyPasses(proxy, mask, triggers); }
 
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -767,12 +771,7 @@ struct PhysicsWorld::Impl {
         probe.setCollisionShape(&shape);
         probe.setWorldTransform(pose);
         overlapScratch.clear();
-        OverlapCallback cb;
-        cb.impl = this;
-        cb.query = &probe;
-        cb.mask = mask;
-        cb.triggers = triggers;
-        cb.found = &overlapScratch;
+        OverlapCallback cb(this, &probe, mask, triggers, &overlapScratch);
         world.contactTest(&probe, cb);
         return TakeOverlapResults(out, capacity);
     }
@@ -843,12 +842,7 @@ struct PhysicsWorld::Impl {
         btSphereShape sphere(radius);
         btCollisionObject probe;
         bool probeReady = false;
-        OverlapCallback cb;
-        cb.impl = this;
-        cb.query = &probe;
-        cb.mask = mask;
-        cb.triggers = triggers;
-        cb.found = &overlapScratch;
+        OverlapCallback cb(this, &probe, mask, triggers, &overlapScratch);
         for (const btCollisionObject* co : candidateScratch) {
             const btCollisionShape* shape = co->getCollisionShape();
             const btTransform& t = co->getWorldTransform();
