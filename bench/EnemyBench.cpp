@@ -3,9 +3,12 @@
 // waking a sub-area's enemies, and an end panel's activation.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "Bank.h"
 #include "Battle/BattleLevelManager.h"
@@ -259,22 +262,41 @@ BENCHMARK(BM_ProfileScopeCost);
 
 // Every hit meets the same world: twelve fresh idle enemies, woken, none alerted yet. Reusing one
 // pack would time later hits in a busier world (the alerted pack reaches the player and shoots).
+// The hit lands where a bullet's lands it: in the physics phase, right after the step has moved
+// the bodies and delivered the contacts (a bullet hits through its trigger contact), not after
+// the frame has ended. The time is that one call's own wall time, read around it (no pause and
+// resume clock reads inside it); cpu_us is the thread's CPU time of the same call.
 void BM_HitWithAllyAlert(benchmark::State& state) {
     World w;
     NoDirectionBullet b;
+    EnemyHealth* target = nullptr;
+    double wall = 0.0, cpuNs = 0.0;
+    const engine::HookId hook = w.scene->AddHook(engine::FramePhase::Physics, [&] {
+        if (!target) return;
+        EnemyHealth* h = std::exchange(target, nullptr);
+        timespec c0{}, c1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
+        const auto t0 = std::chrono::steady_clock::now();
+        h->TakeDamage(1, false, &b);
+        const auto t1 = std::chrono::steady_clock::now();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+        wall = std::chrono::duration<double>(t1 - t0).count();
+        cpuNs += double(c1.tv_sec - c0.tv_sec) * 1e9 + double(c1.tv_nsec - c0.tv_nsec);
+    }, 1);  // after the world's step (order 0)
     for (auto _ : state) {
-        state.PauseTiming();
         for (engine::Transform* t : w.area->transform().Children()) w.scene->Destroy(&t->gameObject());
         w.enemies.clear();
         w.Spawn(12);
         w.Frames(3);
-        EnemyHealth* h = w.enemies[0]->_health.Get();
-        state.ResumeTiming();
-        h->TakeDamage(1, false, &b);
+        target = w.enemies[0]->_health.Get();
+        while (target) w.Frames(1);  // up to the next frame with a fixed step
+        state.SetIterationTime(wall);
     }
+    w.scene->RemoveHook(hook);
+    state.counters["cpu_us"] = cpuNs * 1e-3 / double(std::max<int64_t>(state.iterations(), 1));
 }
-// Each iteration builds a pack outside the timing (a few ms), so the count is fixed.
-BENCHMARK(BM_HitWithAllyAlert)->Iterations(400)->Unit(benchmark::kMicrosecond);
+// Each iteration builds a pack (a few ms), so the count is fixed.
+BENCHMARK(BM_HitWithAllyAlert)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 void BM_HitWithoutAllyAlert(benchmark::State& state) {
     World w;
