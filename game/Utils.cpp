@@ -30,6 +30,23 @@ bool Utils::RaycastObstacleBetweenTargets(glm::vec3 point, glm::vec3 targetPoint
     return engine::Physics::Raycast(point, direction, distance, static_cast<uint32_t>(SharedData::ObstacleLayerMask));
 }
 
+engine::RayFan Utils::ObstacleSightFrom(glm::vec3 point, float reach) {
+    point += SharedData::CenterOffset;
+    return engine::RayFan(point, reach, static_cast<uint32_t>(SharedData::ObstacleLayerMask));
+}
+
+bool Utils::RaycastObstacleBetweenTargets(engine::RayFan& sight, glm::vec3 point, glm::vec3 targetPoint,
+                                          float distance) {
+    point += SharedData::CenterOffset;
+    targetPoint += SharedData::CenterOffset;
+    glm::vec3 direction = targetPoint - point;
+    float length = glm::length(direction);
+    direction = length > 1e-5f ? direction / length : glm::vec3(0.0f);
+    if (point != sight.Origin())
+        return engine::Physics::Raycast(point, direction, distance, static_cast<uint32_t>(SharedData::ObstacleLayerMask));
+    return sight.Raycast(direction, distance);
+}
+
 EnemyState Utils::SearchEnemy(const glm::vec3& ownPoint, const glm::vec3& targetPoint, EnemyState currentState,
                               float searchRadius, const glm::vec3& ownForward, float fieldOfViewAngle) {
     float distance = glm::distance(ownPoint, targetPoint);

@@ -28,6 +28,12 @@ public:
     // Whether an obstacle lies on the line from the point toward the target within the distance.
     static bool RaycastObstacleBetweenTargets(glm::vec3 point, glm::vec3 targetPoint, float distance,
                                               bool centerOffset);
+    // Lines of sight that all start at one point (body centre to body centre), none much longer
+    // than `reach`: the obstacles near the point are gathered once for all of them.
+    static engine::RayFan ObstacleSightFrom(glm::vec3 point, float reach);
+    // RaycastObstacleBetweenTargets with the centre offset, over a fan made for the same point.
+    static bool RaycastObstacleBetweenTargets(engine::RayFan& sight, glm::vec3 point, glm::vec3 targetPoint,
+                                              float distance);
     // Chase when the target is within the radius, inside the horizontal view cone and in clear
     // sight; the current state otherwise.
     static EnemyState SearchEnemy(const glm::vec3& ownPoint, const glm::vec3& targetPoint, EnemyState currentState,
@@ -64,16 +70,20 @@ public:
         engine::Collider* found[MaxColliders];
         int n = engine::Physics::OverlapSphereNonAlloc(point, radius, found, MaxColliders,
                                                        static_cast<uint32_t>(SharedData::EnemyLayerMask));
-        std::vector<engine::Handle<engine::Collider>> colliders(found, found + n);
+        engine::Handle<engine::Collider> colliders[MaxColliders];
+        for (int i = 0; i < n; ++i) colliders[i] = engine::Handle<engine::Collider>(found[i]);
+        // A collider found may stand a little beyond the radius (the sphere touches its edge);
+        // a line longer than the reach is cast the ordinary way.
+        engine::RayFan sight = ObstacleSightFrom(point, radius + 2.0f);
         int alerted = 0;
-        for (auto& h : colliders) {
-            engine::Collider* c = h.Get();
+        for (int i = 0; i < n; ++i) {
+            engine::Collider* c = colliders[i].Get();
             if (!c) continue;
             TEnemy* enemy = c->gameObject().template GetComponent<TEnemy>();
             if (!enemy) continue;
             glm::vec3 enemyPosition = c->gameObject().transform().Position();
             float distance = glm::distance(point, enemyPosition);
-            if (!RaycastObstacleBetweenTargets(point, enemyPosition, distance, true)) {
+            if (!RaycastObstacleBetweenTargets(sight, point, enemyPosition, distance)) {
                 enemy->OnAllyDamagedInAggroRadius();
                 ++alerted;
             }

@@ -82,6 +82,23 @@ int Physics::OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& halfEx
     return ToColliders(*ps, shapes, n, results);
 }
 
+RayFan::RayFan(const glm::vec3& origin, float reach, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    _fan.origin = origin;
+    _fan.reach = reach;
+    _fan.layerMask = layerMask;
+    _fan.triggers = triggers;
+}
+
+bool RayFan::Raycast(const glm::vec3& direction, float maxDistance) {
+    PhysicsScene* ps = Ready();
+    if (!ps) return false;
+    if (&ps->World() != _world) {
+        _world = &ps->World();
+        _fan.gathered = 0;
+    }
+    return _world->RaycastFan(_fan, direction, maxDistance);
+}
+
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     PhysicsLayers::SetCollision(layerA, layerB, !ignore);
 }

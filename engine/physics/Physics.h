@@ -1,6 +1,7 @@
 #pragma once
 // Queries and settings over the physics world of the current scene.
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -44,6 +45,23 @@ public:
     static void SetGravity(const glm::vec3& gravity);
     // Brings every collider and body to its transform's pose now rather than at the next step.
     static void SyncTransforms();
+};
+
+// Rays from one point, each no longer than `reach`, against one mask and trigger rule (the sight
+// lines of an alert, say): the objects that can answer them are gathered once, so each ray costs
+// a few bounds tests instead of a walk of the broad phase. Every answer is Physics::Raycast's with
+// the same origin and arguments, also after the world has changed between two rays.
+class RayFan {
+public:
+    RayFan(const glm::vec3& origin, float reach, uint32_t layerMask = Physics::AllLayers,
+           QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    const glm::vec3& Origin() const { return _fan.origin; }
+    // Any hit within the distance, as Physics::Raycast(Origin(), direction, maxDistance, ...).
+    bool Raycast(const glm::vec3& direction, float maxDistance);
+
+private:
+    PhysicsWorld::RayFan _fan;
+    PhysicsWorld* _world = nullptr;
 };
 
 }  // namespace engine

@@ -160,6 +160,10 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsObjectId> liveObjects;  // ascending
     int objectCount = 0;
     uint64_t layerVersion = 0;
+    // Counts every change to the world (objects, shapes, poses, steps), so that a query's gathered
+    // candidates can tell they are out of date. Mutators bump it before anything else.
+    uint64_t changes = 1;
+    void Changed() { ++changes; }
 
     std::vector<RawPair> raw;
     std::vector<PairState> current;
@@ -362,6 +366,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Rebuild(Object& o) {
+        Changed();
         glm::vec3 pos;
         glm::quat rot;
         PivotPose(o, pos, rot);
@@ -426,6 +431,7 @@ struct PhysicsWorld::Impl {
 
     void EnsureAll() {
         if (PhysicsLayers::Version() != layerVersion) {
+            Changed();
             layerVersion = PhysicsLayers::Version();
             // Pairs were filtered when they were made: remake them under the new matrix.
             for (auto id : liveObjects) {
@@ -881,12 +887,68 @@ struct PhysicsWorld::Impl {
     }
 
     std::vector<const btCollisionObject*> candidateScratch;
+
+    // The objects of the broad phase whose bounds reach into the cube around the fan's origin
+    // and that pass its mask: a superset of what any of its rays can meet.
+    void GatherFan(PhysicsWorld::RayFan& fan) {
+        struct Collect : btBroadphaseAabbCallback {
+            PhysicsWorld::RayFan* fan;
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (!ProxyPasses(proxy, fan->layerMask, fan->triggers)) return true;
+                if (fan->count == PhysicsWorld::RayFan::Capacity) {
+                    fan->overflow = true;
+                    return false;
+                }
+                fan->candidates[fan->count++] = proxy->m_clientObject;
+                return true;
+            }
+        } collect;
+        fan.count = 0;
+        fan.overflow = false;
+        collect.fan = &fan;
+        // A little wider than the reach, so that a ray's end rounded outward still lies inside.
+        const btScalar half = fan.reach + 0.01f + fan.reach * 1e-4f;
+        const btVector3 c = ToBt(fan.origin);
+        const btVector3 ext(half, half, half);
+        world.getBroadphase()->aabbTest(c - ext, c + ext, collect);
+        fan.gathered = changes;
+    }
+
+    // What the world's ray test does for one ray, over the gathered objects only: the same bounds
+    // test the broad phase makes on each object's leaf, then the exact test against its shape.
+    // Only whether anything was hit is asked, so the first hit ends it.
+    bool RayTestCandidates(const PhysicsWorld::RayFan& fan, RayCallback& cb) const {
+        btVector3 rayDir = cb.to - cb.from;
+        rayDir.normalize();
+        btVector3 inverse(rayDir[0] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[0],
+                          rayDir[1] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[1],
+                          rayDir[2] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[2]);
+        unsigned int signs[3] = {inverse[0] < 0.0, inverse[1] < 0.0, inverse[2] < 0.0};
+        const btScalar lambdaMax = rayDir.dot(cb.to - cb.from);
+        btTransform fromT, toT;
+        fromT.setIdentity();
+        fromT.setOrigin(cb.from);
+        toT.setIdentity();
+        toT.setOrigin(cb.to);
+        for (int i = 0; i < fan.count; ++i) {
+            auto* co = static_cast<btCollisionObject*>(const_cast<void*>(fan.candidates[i]));
+            const auto* proxy = static_cast<const btDbvtProxy*>(co->getBroadphaseHandle());
+            if (!proxy || !proxy->leaf) continue;
+            btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+            btScalar tmin = 1.0f;
+            if (!btRayAabb2(cb.from, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
+            btCollisionWorld::rayTestSingle(fromT, toT, co, co->getCollisionShape(), co->getWorldTransform(), cb);
+            if (cb.m_collisionObject) return true;
+        }
+        return false;
+    }
 };
 
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+    _impl->Changed();
     _impl->gravity = gravity;
     _impl->world.setGravity(ToBt(gravity));
     for (auto id : _impl->liveObjects) {
@@ -898,10 +960,12 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
 glm::vec3 PhysicsWorld::Gravity() const { return _impl->gravity; }
 
 void PhysicsWorld::SetSolverIterations(int iterations) {
+    _impl->Changed();
     _impl->world.getSolverInfo().m_numIterations = std::max(1, iterations);
 }
 
 PhysicsObjectId PhysicsWorld::CreateObject(const PhysicsObjectDesc& desc) {
+    _impl->Changed();
     auto o = std::make_unique<Impl::Object>();
     o->id = static_cast<PhysicsObjectId>(_impl->objects.size());
     o->motion = desc.motion;
@@ -929,6 +993,7 @@ PhysicsObjectId PhysicsWorld::CreateObject(const PhysicsObjectDesc& desc) {
 }
 
 void PhysicsWorld::DestroyObject(PhysicsObjectId id) {
+    _impl->Changed();
     auto* o = _impl->Obj(id);
     if (!o) return;
     for (auto jid : std::vector<PhysicsJointId>(o->joints)) DestroyJoint(jid);
@@ -954,6 +1019,7 @@ int PhysicsWorld::ObjectCount() const { return _impl->objectCount; }
 
 PhysicsShapeId PhysicsWorld::AddShape(PhysicsObjectId objectId, const ShapeDesc& desc, const glm::vec3& localPosition,
                                       const glm::quat& localRotation, bool trigger, int layer) {
+    _impl->Changed();
     auto* o = _impl->Checked(objectId, "AddShape");
     if (!o) return 0;
     auto s = std::make_unique<Impl::Shape>();
@@ -974,6 +1040,7 @@ PhysicsShapeId PhysicsWorld::AddShape(PhysicsObjectId objectId, const ShapeDesc&
 }
 
 void PhysicsWorld::RemoveShape(PhysicsShapeId id) {
+    _impl->Changed();
     auto* s = _impl->Shp(id);
     if (!s) return;
     auto* o = _impl->Obj(s->owner);
@@ -990,6 +1057,7 @@ void PhysicsWorld::RemoveShape(PhysicsShapeId id) {
 
 void PhysicsWorld::SetShapeGeometry(PhysicsShapeId id, const ShapeDesc& desc, const glm::vec3& localPosition,
                                     const glm::quat& localRotation) {
+    _impl->Changed();
     auto* s = _impl->Shp(id);
     if (!s) return;
     auto* o = _impl->Obj(s->owner);
@@ -1009,6 +1077,7 @@ void PhysicsWorld::SetShapeGeometry(PhysicsShapeId id, const ShapeDesc& desc, co
 }
 
 void PhysicsWorld::SetShapeTrigger(PhysicsShapeId id, bool trigger) {
+    _impl->Changed();
     auto* s = _impl->Shp(id);
     if (!s || s->trigger == trigger) return;
     s->trigger = trigger;
@@ -1018,6 +1087,7 @@ void PhysicsWorld::SetShapeTrigger(PhysicsShapeId id, bool trigger) {
 }
 
 void PhysicsWorld::SetShapeLayer(PhysicsShapeId id, int layer) {
+    _impl->Changed();
     auto* s = _impl->Shp(id);
     if (!s || !PhysicsLayers::IsValid(layer) || s->layer == layer) return;
     s->layer = layer;
@@ -1031,6 +1101,7 @@ void PhysicsWorld::SetShapeLayer(PhysicsShapeId id, int layer) {
 }
 
 void PhysicsWorld::SetShapeEnabled(PhysicsShapeId id, bool enabled) {
+    _impl->Changed();
     auto* s = _impl->Shp(id);
     if (!s || s->enabled == enabled) return;
     s->enabled = enabled;
@@ -1072,6 +1143,7 @@ bool PhysicsWorld::ShapeBounds(PhysicsShapeId id, glm::vec3& min, glm::vec3& max
 }
 
 void PhysicsWorld::SetMotion(PhysicsObjectId id, MotionType motion) {
+    _impl->Changed();
     auto* o = _impl->Checked(id, "SetMotion");
     if (!o || o->motion == motion) return;
     o->motion = motion;
@@ -1085,6 +1157,7 @@ MotionType PhysicsWorld::Motion(PhysicsObjectId id) const {
 }
 
 void PhysicsWorld::SetLayer(PhysicsObjectId id, int layer) {
+    _impl->Changed();
     auto* o = _impl->Checked(id, "SetLayer");
     if (!o || !PhysicsLayers::IsValid(layer) || o->layer == layer) return;
     o->layer = layer;
@@ -1093,6 +1166,7 @@ void PhysicsWorld::SetLayer(PhysicsObjectId id, int layer) {
 }
 
 void PhysicsWorld::SetMass(PhysicsObjectId id, float mass) {
+    _impl->Changed();
     auto* o = _impl->Checked(id, "SetMass");
     if (!o) return;
     if (!(mass > 0.0f) || !std::isfinite(mass)) {
@@ -1110,6 +1184,7 @@ float PhysicsWorld::Mass(PhysicsObjectId id) const {
 }
 
 void PhysicsWorld::SetPose(PhysicsObjectId id, const glm::vec3& position, const glm::quat& rotation) {
+    _impl->Changed();
     auto* o = _impl->Obj(id);
     if (!o || !ValidVec(position)) return;
     _impl->Ensure(*o);
@@ -1124,6 +1199,7 @@ void PhysicsWorld::SetPose(PhysicsObjectId id, const glm::vec3& position, const 
 }
 
 void PhysicsWorld::MovePose(PhysicsObjectId id, const glm::vec3& position, const glm::quat& rotation) {
+    _impl->Changed();
     auto* o = _impl->Obj(id);
     if (!o || !ValidVec(position)) return;
     o->hasMove = true;
@@ -1152,6 +1228,7 @@ glm::vec3 PhysicsWorld::LinearVelocity(PhysicsObjectId id) const {
 }
 
 void PhysicsWorld::SetLinearVelocity(PhysicsObjectId id, const glm::vec3& velocity) {
+    _impl->Changed();
     auto* o = _impl->Obj(id);
     if (!o || o->motion != MotionType::Dynamic || !ValidVec(velocity)) return;
     o->body->setLinearVelocity(ToBt(velocity) * o->body->getLinearFactor());
@@ -1164,6 +1241,7 @@ glm::vec3 PhysicsWorld::AngularVelocity(PhysicsObjectId id) const {
 }
 
 void PhysicsWorld::SetAngularVelocity(PhysicsObjectId id, const glm::vec3& velocity) {
+    _impl->Changed();
     auto* o = _impl->Obj(id);
     if (!o || o->motion != MotionType::Dynamic || !ValidVec(velocity)) return;
     o->body->setAngularVelocity(ToBt(velocity) * o->body->getAngularFactor());
@@ -1171,6 +1249,7 @@ void PhysicsWorld::SetAngularVelocity(PhysicsObjectId id, const glm::vec3& veloc
 }
 
 void PhysicsWorld::SetUseGravity(PhysicsObjectId id, bool useGravity) {
+    _impl->Changed();
     auto* o = _impl->Obj(id);
     if (!o || o->useGravity == useGravity) return;
     o->useGravity = useGravity;
@@ -1179,6 +1258,7 @@ void PhysicsWorld::SetUseGravity(PhysicsObjectId id, bool useGravity) {
 }
 
 void PhysicsWorld::SetDrag(PhysicsObjectId id, float drag, float angularDrag) {
+    _impl->Changed();
     auto* o = _impl->Obj(id);
     if (!o) return;
     o->drag = std::max(0.0f, drag);
@@ -1187,6 +1267,7 @@ void PhysicsWorld::SetDrag(PhysicsObjectId id, float drag, float angularDrag) {
 }
 
 void PhysicsWorld::SetConstraints(PhysicsObjectId id, uint32_t constraints) {
+    _impl->Changed();
     auto* o = _impl->Obj(id);
     if (!o) return;
     o->constraints = constraints;
@@ -1194,6 +1275,7 @@ void PhysicsWorld::SetConstraints(PhysicsObjectId id, uint32_t constraints) {
 }
 
 void PhysicsWorld::SetCollisionDetection(PhysicsObjectId id, CollisionDetectionMode mode) {
+    _impl->Changed();
     auto* o = _impl->Obj(id);
     if (!o) return;
     o->ccd = mode;
@@ -1206,11 +1288,13 @@ bool PhysicsWorld::IsSleeping(PhysicsObjectId id) const {
 }
 
 void PhysicsWorld::WakeUp(PhysicsObjectId id) {
+    _impl->Changed();
     auto* o = _impl->Obj(id);
     if (o && o->motion == MotionType::Dynamic) o->body->activate(true);
 }
 
 void PhysicsWorld::Sleep(PhysicsObjectId id) {
+    _impl->Changed();
     auto* o = _impl->Obj(id);
     if (o && o->motion == MotionType::Dynamic) {
         o->body->setLinearVelocity(btVector3(0, 0, 0));
@@ -1220,6 +1304,7 @@ void PhysicsWorld::Sleep(PhysicsObjectId id) {
 }
 
 void PhysicsWorld::AddForce(PhysicsObjectId id, const glm::vec3& force, ForceMode mode) {
+    _impl->Changed();
     auto* o = _impl->Obj(id);
     if (!o || o->motion != MotionType::Dynamic || !ValidVec(force)) return;
     _impl->Ensure(*o);
@@ -1236,6 +1321,7 @@ void PhysicsWorld::AddForce(PhysicsObjectId id, const glm::vec3& force, ForceMod
 
 void PhysicsWorld::AddForceAtPosition(PhysicsObjectId id, const glm::vec3& force, const glm::vec3& position,
                                       ForceMode mode) {
+    _impl->Changed();
     auto* o = _impl->Obj(id);
     if (!o || o->motion != MotionType::Dynamic || !ValidVec(force) || !ValidVec(position)) return;
     _impl->Ensure(*o);
@@ -1252,6 +1338,7 @@ void PhysicsWorld::AddForceAtPosition(PhysicsObjectId id, const glm::vec3& force
 }
 
 void PhysicsWorld::AddTorque(PhysicsObjectId id, const glm::vec3& torque, ForceMode mode) {
+    _impl->Changed();
     auto* o = _impl->Obj(id);
     if (!o || o->motion != MotionType::Dynamic || !ValidVec(torque)) return;
     _impl->Ensure(*o);
@@ -1269,6 +1356,7 @@ void PhysicsWorld::AddTorque(PhysicsObjectId id, const glm::vec3& torque, ForceM
 
 void PhysicsWorld::AddExplosionForce(PhysicsObjectId id, float force, const glm::vec3& position, float radius,
                                      float upwardsModifier, ForceMode mode) {
+    _impl->Changed();
     auto* o = _impl->Obj(id);
     if (!o || o->motion != MotionType::Dynamic || !ValidVec(position) || !std::isfinite(force)) return;
     glm::vec3 center = WorldCenterOfMass(id);
@@ -1286,6 +1374,7 @@ void PhysicsWorld::AddExplosionForce(PhysicsObjectId id, float force, const glm:
 }
 
 PhysicsJointId PhysicsWorld::CreateConeTwistJoint(const ConeTwistJointDesc& desc) {
+    _impl->Changed();
     auto* a = _impl->Checked(desc.body, "CreateConeTwistJoint");
     if (!a) return 0;
     if (desc.connected != 0 && !_impl->Obj(desc.connected)) {
@@ -1313,6 +1402,7 @@ PhysicsJointId PhysicsWorld::CreateConeTwistJoint(const ConeTwistJointDesc& desc
 }
 
 void PhysicsWorld::DestroyJoint(PhysicsJointId id) {
+    _impl->Changed();
     auto* j = _impl->Jnt(id);
     if (!j) return;
     _impl->RemoveJointFromWorld(*j);
@@ -1323,6 +1413,7 @@ void PhysicsWorld::DestroyJoint(PhysicsJointId id) {
 bool PhysicsWorld::HasJoint(PhysicsJointId id) const { return _impl->Jnt(id) != nullptr; }
 
 void PhysicsWorld::SetJointProjection(PhysicsJointId id, bool enabled, float distance, float angle) {
+    _impl->Changed();
     auto* j = _impl->Jnt(id);
     if (!j) return;
     j->desc.enableProjection = enabled;
@@ -1341,6 +1432,7 @@ bool PhysicsWorld::JointWorldAnchors(PhysicsJointId id, glm::vec3& onBody, glm::
 }
 
 void PhysicsWorld::Step(float dt) {
+    _impl->Changed();
     if (!(dt > 0.0f) || !std::isfinite(dt)) {
         Log::Error("PhysicsWorld.Step: step {0} is not positive.", dt);
         return;
@@ -1396,6 +1488,26 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     if (!cb.m_collisionObject) return false;
     if (hit) *hit = cb.best;
     return true;
+}
+
+bool PhysicsWorld::RaycastFan(RayFan& fan, const glm::vec3& direction, float maxDistance) {
+    float len = glm::length(direction);
+    if (!(len > 1e-6f) || !(maxDistance > 0.0f) || !ValidVec(fan.origin) || !ValidVec(direction)) return false;
+    _impl->EnsureAll();
+    float dist = std::min(maxDistance, MaxRayDistance);
+    if (!(dist <= fan.reach)) return Raycast(fan.origin, direction, maxDistance, fan.layerMask, fan.triggers, nullptr);
+    if (fan.gathered != _impl->changes) _impl->GatherFan(fan);
+    if (fan.overflow) return Raycast(fan.origin, direction, maxDistance, fan.layerMask, fan.triggers, nullptr);
+    glm::vec3 dir = direction / len;
+    Impl::RayCallback cb;
+    cb.impl = _impl.get();
+    cb.mask = fan.layerMask;
+    cb.triggers = fan.triggers;
+    cb.all = false;
+    cb.from = ToBt(fan.origin);
+    cb.to = ToBt(fan.origin + dir * dist);
+    cb.length = dist;
+    return _impl->RayTestCandidates(fan, cb);
 }
 
 int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,

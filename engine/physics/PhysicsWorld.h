@@ -126,6 +126,23 @@ public:
     // Queries. Layer masks select shapes by their own layer.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
                  QueryTriggerInteraction triggers, RaycastHitData* hit);
+    // Rays that all start at one point and reach no further than `reach`, against one mask: the
+    // objects that could answer them are gathered once from the broad phase (by the cube around
+    // the point), and each ray then tests only those instead of walking the broad phase again.
+    // Every answer is Raycast's. The gathering is redone once the world has changed in any way; a
+    // longer ray, or a crowd of candidates too large to keep, is cast the ordinary way.
+    struct RayFan {
+        glm::vec3 origin{0.0f};
+        float reach = 0.0f;
+        uint32_t layerMask = 0;
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide;
+        static constexpr int Capacity = 32;
+        uint64_t gathered = 0;  // the world's change count at the gathering; 0 = not yet
+        bool overflow = false;
+        int count = 0;
+        const void* candidates[Capacity] = {};
+    };
+    bool RaycastFan(RayFan& fan, const glm::vec3& direction, float maxDistance);
     // All hits along the ray by distance (ties by shape id), at most `capacity`; returns the count.
     int RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHitData* hits,
                    int capacity, uint32_t layerMask, QueryTriggerInteraction triggers);

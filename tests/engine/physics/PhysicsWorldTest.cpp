@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 using namespace engine;
 
@@ -98,6 +99,81 @@ TEST_F(PhysicsWorldTest, RayMaskSelectsEnemyWallOrNothing) {
     ASSERT_EQ(n, 2);
     EXPECT_EQ(hits[0].shape, enemy.shape);
     EXPECT_EQ(hits[1].shape, wall.shape);
+}
+
+// Rays of one fan must answer exactly as single rays: over a scattered level, with triggers and
+// another layer in the way, rays shorter and longer than the reach, and after walls move, appear
+// and go between two rays.
+TEST_F(PhysicsWorldTest, RayFanAnswersAsSingleRaysAlsoAfterTheWorldChanges) {
+    PhysicsWorld w;
+    std::vector<Made> walls;
+    uint32_t seed = 12345u;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    for (int i = 0; i < 40; ++i) {
+        glm::vec3 at(next() * 20.0f - 10.0f, next() * 2.0f, next() * 20.0f - 10.0f);
+        glm::quat turn = glm::angleAxis(next() * 3.0f, glm::normalize(glm::vec3(next(), 1.0f, next())));
+        if (i % 5 == 0) walls.push_back(Add(w, MotionType::Static, at, Sphere(0.3f + next()), ObstacleLayer));
+        else walls.push_back(Add(w, MotionType::Static, at, Box({0.2f + next(), 0.2f + next(), 0.2f + next()}), ObstacleLayer, false, turn));
+    }
+    Add(w, MotionType::Static, {0, 1, 2}, Box({0.5f, 0.5f, 0.5f}), ObstacleLayer, true);  // a trigger on the mask
+    Add(w, MotionType::Kinematic, {2, 1, 0}, Box({0.5f, 1, 0.5f}), EnemyLayer);          // off the mask
+    const glm::vec3 origin(0.3f, 1.0f, -0.2f);
+    const uint32_t mask = 1u << ObstacleLayer;
+    std::vector<glm::vec3> dirs;
+    std::vector<float> lengths;
+    for (int i = 0; i < 300; ++i) {
+        dirs.push_back(glm::vec3(next() - 0.5f, (next() - 0.5f) * 0.4f, next() - 0.5f));
+        lengths.push_back(0.1f + next() * 11.0f);  // some beyond the reach of 8
+    }
+    dirs.push_back(glm::vec3(0.0f));
+    lengths.push_back(5.0f);
+    int hits = 0;
+    auto compare = [&](const char* when) {
+        for (auto triggers : {QueryTriggerInteraction::Collide, QueryTriggerInteraction::Ignore}) {
+            PhysicsWorld::RayFan fan;
+            fan.origin = origin;
+            fan.reach = 8.0f;
+            fan.layerMask = mask;
+            fan.triggers = triggers;
+            for (size_t i = 0; i < dirs.size(); ++i) {
+                bool single = w.Raycast(origin, dirs[i], lengths[i], mask, triggers, nullptr);
+                ASSERT_EQ(w.RaycastFan(fan, dirs[i], lengths[i]), single) << when << ", ray " << i;
+                hits += single;
+            }
+        }
+    };
+    compare("still");
+    EXPECT_GT(hits, 100);
+    EXPECT_LT(hits, 500);
+
+    // One fan across changes: a wall moved into a clear line, one removed, one added.
+    PhysicsWorld::RayFan fan;
+    fan.origin = origin;
+    fan.reach = 8.0f;
+    fan.layerMask = mask;
+    const glm::vec3 clearDir = [&] {
+        for (size_t i = 0; i < dirs.size(); ++i)
+            if (lengths[i] > 3.0f && lengths[i] < 8.0f && !w.Raycast(origin, dirs[i], lengths[i], mask, QueryTriggerInteraction::Collide, nullptr))
+                return dirs[i];
+        return glm::vec3(0.0f);
+    }();
+    ASSERT_NE(clearDir, glm::vec3(0.0f));
+    const glm::vec3 across = origin + glm::normalize(clearDir) * 2.0f;
+    EXPECT_FALSE(w.RaycastFan(fan, clearDir, 3.0f));
+    w.SetPose(walls[1].object, across, glm::quat(1, 0, 0, 0));
+    EXPECT_TRUE(w.RaycastFan(fan, clearDir, 3.0f));
+    w.DestroyObject(walls[1].object);
+    EXPECT_FALSE(w.RaycastFan(fan, clearDir, 3.0f));
+    Made late = Add(w, MotionType::Static, across, Sphere(0.4f), ObstacleLayer);
+    EXPECT_TRUE(w.RaycastFan(fan, clearDir, 3.0f));
+    w.RemoveShape(late.shape);
+    EXPECT_FALSE(w.RaycastFan(fan, clearDir, 3.0f));
+    for (int i = 0; i < 6; i += 2) w.DestroyObject(walls[i].object);
+    hits = 0;
+    compare("after removals");
 }
 
 TEST_F(PhysicsWorldTest, RaySkipsTriggersOnlyWhenAsked) {
