@@ -1,6 +1,10 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -9,6 +13,32 @@
 namespace engine {
 
 class Scene;
+
+namespace detail {
+// dynamic_cast<T*> of a component, with what it found for each component class kept: whether
+// the class converts to T, and the offset of its T part, hold for every object of that class,
+// while a cast that fails walks the class's bases comparing type names each time, and lookups
+// ask about the same classes over and over. A class that meets another in its slot is cast
+// again; the result is always the cast's own.
+template <class T>
+T* ComponentCast(Component* c) {
+    struct Entry {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    constexpr std::ptrdiff_t NotConvertible = std::numeric_limits<std::ptrdiff_t>::min();
+    static thread_local Entry table[32];
+    const std::type_info* type = &typeid(*c);
+    Entry& e = table[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 59];
+    if (e.type != type) {
+        T* t = dynamic_cast<T*>(c);
+        e.type = type;
+        e.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : NotConvertible;
+        return t;
+    }
+    return e.offset == NotConvertible ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+}
+}  // namespace detail
 
 class GameObject : public Object {
 public:
@@ -49,7 +79,7 @@ public:
     T* GetComponent() const {
         for (auto& c : _components)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = detail::ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
 
@@ -58,7 +88,7 @@ public:
         std::vector<T*> out;
         for (auto& c : _components)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
 
@@ -97,7 +127,7 @@ private:
         if (IsDestroyed() || (!includeInactive && !_activeInHierarchy)) return;
         for (auto& c : _components)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
         for (Transform* child : _transform.Children()) child->gameObject().CollectInChildren<T>(out, includeInactive);
     }
 

@@ -54,36 +54,37 @@ void EnemyController::RegisterAutoState() {
 
 void EnemyController::StateHandler(EnemyState state) {
     _disposableUpdate.Clear();
-    std::function<EnemyState(EnemyState)> tick;
-    auto bind = [&](auto& behaviour, auto method) -> bool {
-        if (!behaviour) return false;
-        behaviour->StartBehaviour();
-        auto held = behaviour;
-        tick = [held, method](EnemyState s) { return ((*held).*method)(s); };
-        return true;
-    };
-    bool found = false;
     switch (state) {
-        case EnemyState::Idle: found = bind(_idle, &IEnemyIdle::Idle); break;
-        case EnemyState::Patrol: found = bind(_patrol, &IEnemyPatrol::Patrol); break;
-        case EnemyState::Chase: found = bind(_chase, &IEnemyChase::Chase); break;
-        case EnemyState::Attack: found = bind(_attack, &IEnemyAttack::Attack); break;
-        case EnemyState::SpecialAttack: found = bind(_specialAttack, &IEnemySpecialAttack::SpecialAttack); break;
-        case EnemyState::SpecialAttack2: found = bind(_specialAttack2, &IEnemySpecialAttack2::SpecialAttack2); break;
+        case EnemyState::Idle: RunBehaviour(_idle, &IEnemyIdle::Idle, state); break;
+        case EnemyState::Patrol: RunBehaviour(_patrol, &IEnemyPatrol::Patrol, state); break;
+        case EnemyState::Chase: RunBehaviour(_chase, &IEnemyChase::Chase, state); break;
+        case EnemyState::Attack: RunBehaviour(_attack, &IEnemyAttack::Attack, state); break;
+        case EnemyState::SpecialAttack: RunBehaviour(_specialAttack, &IEnemySpecialAttack::SpecialAttack, state); break;
+        case EnemyState::SpecialAttack2:
+            RunBehaviour(_specialAttack2, &IEnemySpecialAttack2::SpecialAttack2, state);
+            break;
         default: return;
     }
-    if (!found) {
+}
+
+template <class B>
+void EnemyController::RunBehaviour(const std::shared_ptr<B>& behaviour, EnemyState (B::*method)(EnemyState),
+                                   EnemyState state) {
+    if (!behaviour) {
         engine::Log::Warning("Требуемое поведение не установлено! Переход в состояние ожидания (Idle).");
         SetEnemyState(EnemyState::Idle);
         return;
     }
+    behaviour->StartBehaviour();
     // The start may already have asked for another state; that state's handler owns the tick.
     if (_currentState.IsDisposed() || _currentState.Value() != state) return;
+    // The tick keeps the behaviour that was started (held as the state was entered), and is one
+    // callable, so that entering a state allocates once for it.
     engine::Disposable d = engine::FrameStreams::Subscribe(
         engine::FramePhase::Update,
-        [this, tick] {
+        [this, held = behaviour, method] {
             engine::ProfileScope timed(s_tickZone);
-            SetEnemyState(tick(_currentState.Value()));
+            SetEnemyState(((*held).*method)(_currentState.Value()));
             return true;
         },
         "EnemyController.Tick");

@@ -77,6 +77,8 @@ private:
     engine::Routine CallWakeUpAfterDelay();
     void RegisterAutoState();
     void StateHandler(EnemyState state);
+    template <class B>
+    void RunBehaviour(const std::shared_ptr<B>& behaviour, EnemyState (B::*method)(EnemyState), EnemyState state);
     void EndCurrentState();
     void AreaDestroy();
 

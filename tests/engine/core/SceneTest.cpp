@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "engine/core/Injector.h"
 #include "support/SceneFixture.h"
@@ -250,4 +252,65 @@ TEST_F(SceneTest, AParentsAwakeSeesItsChildrenActive) {
     scene->CreateGameObject("Kid", &root->transform());
     root->SetActive(true);
     EXPECT_TRUE(probe->childActiveDuringAwake);
+}
+
+namespace {
+// Lookups by interface, by base and by exact class over many component classes (more than the
+// lookup's per-class memory holds, so they also meet in it), with interfaces at nonzero offsets.
+struct Ping {
+    virtual ~Ping() = default;
+    virtual int PingValue() const = 0;
+};
+struct Pong {
+    virtual ~Pong() = default;
+    int pong = 7;
+};
+struct BaseKind : Component {};
+template <int N>
+struct Kind : BaseKind, Ping {
+    int PingValue() const override { return N; }
+};
+template <int N>
+struct PongKind : Component, Pong, Ping {
+    int PingValue() const override { return 1000 + N; }
+};
+struct Plain : Component {};
+
+template <int... N>
+void AddKinds(GameObject& go, std::integer_sequence<int, N...>) {
+    (go.AddComponent<Kind<N>>(), ...);
+    (go.AddComponent<PongKind<N>>(), ...);
+}
+}  // namespace
+
+TEST_F(SceneTest, ComponentLookupsAnswerAsCastsOverManyClasses) {
+    constexpr int Kinds = 40;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < Kinds; ++i) {
+        GameObject* go = scene->CreateGameObject("go" + std::to_string(i));
+        go->AddComponent<Plain>();
+        objects.push_back(go);
+    }
+    GameObject* all = scene->CreateGameObject("all");
+    AddKinds(*all, std::make_integer_sequence<int, Kinds>{});
+    for (int round = 0; round < 3; ++round) {
+        std::vector<Ping*> pings = all->GetComponents<Ping>();
+        ASSERT_EQ(pings.size(), size_t(2 * Kinds));
+        for (int i = 0; i < Kinds; ++i) {
+            EXPECT_EQ(pings[size_t(i)]->PingValue(), i);
+            EXPECT_EQ(pings[size_t(Kinds + i)]->PingValue(), 1000 + i);
+        }
+        std::vector<Pong*> pongs = all->GetComponents<Pong>();
+        ASSERT_EQ(pongs.size(), size_t(Kinds));
+        for (Pong* p : pongs) EXPECT_EQ(p->pong, 7);
+        EXPECT_EQ(all->GetComponents<BaseKind>().size(), size_t(Kinds));
+        EXPECT_EQ(all->GetComponent<Ping>(), dynamic_cast<Ping*>(all->Components()[0].get()));
+        EXPECT_EQ(all->GetComponent<Pong>(), dynamic_cast<Pong*>(all->Components()[size_t(Kinds)].get()));
+        EXPECT_EQ(all->GetComponent<Plain>(), nullptr);
+        for (GameObject* go : objects) {
+            EXPECT_EQ(go->GetComponent<Ping>(), nullptr);
+            EXPECT_NE(go->GetComponent<Plain>(), nullptr);
+            EXPECT_EQ(go->GetComponent<Component>(), go->Components()[0].get());
+        }
+    }
 }
