@@ -58,7 +58,9 @@ public:
     float RoundRadius() const { return _roundRadius; }
     // The coarsest level whose outline lies within `tolerancePixels` of the round one, for a round
     // surface `radiusPixels` in radius on screen (its chords fall short by r (1 - cos(pi/segments))).
-    static int DetailLevelFor(float radiusPixels, float tolerancePixels = 0.5f);
+    // A quarter pixel leaves close-ups (the lobby's character) at full detail and flips at most a
+    // pixel here and there along the outline of a small one.
+    static int DetailLevelFor(float radiusPixels, float tolerancePixels = 0.25f);
 
     struct Part {
         PrimitiveType type;
