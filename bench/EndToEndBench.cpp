@@ -179,19 +179,22 @@ struct Game {
     // One whole frame: the step and, in a window, its drawing finished (the step shows the
     // frame before it first). With finish false, the step alone, as the game's loop runs it:
     // its drawing is flushed and rasterised while the next step runs.
+    // The CPU clocks are read outside the wall-clock interval (the process clock is a system
+    // call that sums every thread).
     double Frame(bool finish = true) {
-        auto t0 = Clock::now();
         double c0 = timeCpu ? CpuMs(CLOCK_PROCESS_CPUTIME_ID) : 0.0, m0 = timeCpu ? CpuMs(CLOCK_THREAD_CPUTIME_ID) : 0.0;
+        auto t0 = Clock::now();
         host->StepFrame(kDelta);
 #ifdef BENCH_HAS_WINDOW
         if (gl && finish) gl->Finish();
 #endif
+        double ms = Ms(Clock::now() - t0);
         ++frames;
         if (timeCpu) {
             cpuMs += CpuMs(CLOCK_PROCESS_CPUTIME_ID) - c0;
             mainMs += CpuMs(CLOCK_THREAD_CPUTIME_ID) - m0;
         }
-        return Ms(Clock::now() - t0);
+        return ms;
     }
 
     bool Tappable(const std::string& path) {
@@ -327,7 +330,9 @@ void HeaviestSubArea(benchmark::State& state, bool windowed) {
             // with nothing waited for: from one step's end to the next (the last one until its
             // drawing is finished).
             std::vector<double> interval;
-            double loopCpu0 = game.cpuMs, loopMain0 = game.mainMs;
+            // Nothing of the bench runs between these frames: the CPU clocks are read once around them.
+            game.timeCpu = false;
+            double loopCpu0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID), loopMain0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
             state.ResumeTiming();
             auto last = Clock::now();
             for (int i = 0; i < 600; ++i) {
@@ -339,10 +344,10 @@ void HeaviestSubArea(benchmark::State& state, bool windowed) {
                 if (i % 150 == 75 && game.Playing()) engine::ui::Automation(game.Scene()).HoldJoystick(1.0f, 0.0f, 20);
             }
             state.PauseTiming();
+            state.counters["loop_cpu_ms"] = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - loopCpu0) / 600.0;
+            state.counters["loop_main_thread_ms"] = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - loopMain0) / 600.0;
             state.counters["loop_median_ms"] = Percentile(interval, 0.5);
             state.counters["loop_p99_ms"] = Percentile(interval, 0.99);
-            state.counters["loop_cpu_ms"] = (game.cpuMs - loopCpu0) / 600.0;
-            state.counters["loop_main_thread_ms"] = (game.mainMs - loopMain0) / 600.0;
         }
 #endif
         state.counters["rss_MB"] = ResidentMb();
