@@ -138,6 +138,19 @@ bool ShapeDistance(const json& d, glm::vec2 half, std::function<float(glm::vec2)
             float arm = std::min(half.x, half.y);
             return std::min(SdBox(q, {arm, t}, 0.0f), SdBox(q, {t, arm}, 0.0f));
         };
+    } else if (shape == "key") {
+        // A key lying on the diagonal: the bow up left, the shaft down right, two teeth below it.
+        float r = std::min(half.x, half.y);
+        const glm::vec2 along(glm::one_over_root_two<float>(), -glm::one_over_root_two<float>());
+        const glm::vec2 across(glm::one_over_root_two<float>(), glm::one_over_root_two<float>());
+        out = [r, along, across](glm::vec2 p) {
+            glm::vec2 k(glm::dot(p, along) / r, glm::dot(p, across) / r);  // key axis, in units of r
+            float bow = std::abs(glm::length(k - glm::vec2(-0.68f, 0.0f)) - 0.33f) - 0.15f;
+            float shaft = SdBox(k - glm::vec2(0.34f, 0.0f), {0.68f, 0.13f}, 0.0f);
+            float tip = SdBox(k - glm::vec2(0.9f, -0.22f), {0.11f, 0.2f}, 0.0f);
+            float tooth = SdBox(k - glm::vec2(0.55f, -0.2f), {0.09f, 0.16f}, 0.0f);
+            return std::min({bow, shaft, tip, tooth}) * r;
+        };
     } else if (shape == "arrow") {
         // A diagonal arrow is shrunk so its tips stay inside the box.
         if (IsDiagonal(dir)) half *= glm::one_over_root_two<float>();

@@ -167,12 +167,17 @@ void UiDrawContext::SetTexture(const Sprite* sprite) {
     _page = page;
 }
 
-void UiDrawContext::SetFontTexture() {
+const Sprite* UiDrawContext::SetFontTexture() {
     Flat(false);
-    if (_page == -3) return;
+    if (const Sprite* glyphs = UiFonts::Get().GlyphSprite()) {
+        SetTexture(glyphs);
+        return glyphs;
+    }
+    if (_page == -3) return nullptr;
     if (_page != -2) _list.PopTextureID();
     _list.PushTextureID(UiFonts::Get().Atlas().TexID);
     _page = -3;
+    return nullptr;
 }
 
 void UiDrawContext::Quad(const Rect& rect, const Sprite* sprite, const glm::vec2& uv0, const glm::vec2& uv1,
@@ -288,7 +293,7 @@ glm::vec2 UiDrawContext::TextRuns(const Rect& rect, const std::vector<TextRun>& 
     auto lines = Layout(rect.width, runs, layout);
     glm::vec2 block = BlockSize(lines, layout.lineSpacing);
     glm::vec2 align = AnchorFractions(layout.alignment);
-    SetFontTexture();
+    const Sprite* glyphs = SetFontTexture();
     float top = rect.y + rect.height - (rect.height - block.y) * (1.0f - align.y);
     bool outline = layout.outline.a > 0.0f;
     for (const Line& line : lines) {
@@ -303,6 +308,7 @@ glm::vec2 UiDrawContext::TextRuns(const Rect& rect, const std::vector<TextRun>& 
                 const char* b = p.text.data();
                 const char* e = b + p.text.size();
                 ImVec4 clip(-1e5f, -1e5f, 1e5f, 1e5f);
+                const int first = _list.VtxBuffer.Size;
                 if (outline) {
                     ImU32 oc = Pack(layout.outline, _alpha * p.run->color.a);
                     float d = std::max(1.0f, px * 0.06f);
@@ -310,6 +316,7 @@ glm::vec2 UiDrawContext::TextRuns(const Rect& rect, const std::vector<TextRun>& 
                     for (auto& o : offs) f->RenderText(&_list, px, ImVec2(origin.x + o[0], origin.y + o[1]), oc, clip, b, e);
                 }
                 f->RenderText(&_list, px, ImVec2(origin.x, origin.y), Pack(p.run->color, _alpha), clip, b, e);
+                if (glyphs) UiFonts::MapToGlyphSprite(_list, first, *glyphs);
             }
             x += p.width;
         }

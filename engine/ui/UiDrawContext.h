@@ -68,7 +68,9 @@ public:
 
 private:
     void SetTexture(const Sprite* sprite);
-    void SetFontTexture();
+    // The texture the glyphs are drawn from: their sprite page, or the font atlas's own texture
+    // (null returned).
+    const Sprite* SetFontTexture();
     void Flat(bool on);
     ImDrawList& _list;
     float _screenWidth;

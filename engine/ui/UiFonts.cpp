@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/ui/SpriteAtlas.h"
 
 namespace engine::ui {
 
@@ -50,6 +51,34 @@ UiFonts::UiFonts() {
     shared->TexUvLines = atlas.TexUvLines;
     shared->CurveTessellationTol = 1.25f;
     shared->SetCircleTessellationMaxError(0.3f);
+    // Placed now, before the first upload of the pages and ahead of the sprites made at start.
+    GlyphSprite();
+}
+
+const Sprite* UiFonts::GlyphSprite() {
+    if (auto s = _glyphs.lock()) return s.get();
+    if (!_glyphsFit) return nullptr;
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    Atlas().GetTexDataAsRGBA32(&pixels, &w, &h);
+    if (!pixels || w <= 0 || h <= 0 || w > SpriteAtlas::PageSize - 2 || h > SpriteAtlas::PageSize - 2) {
+        _glyphsFit = false;
+        return nullptr;
+    }
+    std::vector<uint8_t> rgba(pixels, pixels + size_t(w) * size_t(h) * 4);
+    SpriteRef s = SpriteAtlas::Shared().Add("__glyphs", w, h, rgba);
+    _glyphs = s;
+    // The atlas keeps it; the weak reference notices when it goes.
+    return s.get();
+}
+
+void UiFonts::MapToGlyphSprite(ImDrawList& list, int first, const Sprite& glyphs) {
+    // Font atlas and pages have power-of-two sizes, so the mapped coordinates are exact.
+    const float kx = glyphs.uvMax.x - glyphs.uvMin.x, ky = glyphs.uvMax.y - glyphs.uvMin.y;
+    for (int i = first; i < list.VtxBuffer.Size; ++i) {
+        ImVec2& uv = list.VtxBuffer[i].uv;
+        uv = ImVec2(glyphs.uvMin.x + uv.x * kx, glyphs.uvMin.y + uv.y * ky);
+    }
 }
 
 UiFonts& UiFonts::Get() {

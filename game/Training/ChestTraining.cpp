@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
 
 void ChestTraining::Init(ChestOpener* chestOpener, Training* training, engine::ui::Button* battleButton) {
     _chestOpener = chestOpener;
@@ -83,6 +84,9 @@ void ChestTraining::OnClickEquipButton() {
     }
     _battlePair = HighlightPair::Add(&battle->gameObject());
     if (HandAnimated* hand = _handAnimated.Get()) hand->Enable(glm::vec2(0.0f), &battle->transform());
+    // The caption follows the hand: the gear is on, what is left is the battle.
+    if (engine::Transform* caption = transform().Find("Caption"))
+        if (auto* text = caption->gameObject().GetComponent<engine::ui::Text>()) text->SetText(BattleCaption);
 }
 
 void ChestTraining::RemoveChestOpenerListeners() {

@@ -21,6 +21,9 @@ public:
 
     HandAnimated* Hand() const { return _handAnimated.Get(); }
 
+    // The caption once the Boots are on and the hand points at the battle button.
+    static constexpr const char* BattleCaption = "YOUR GEAR IS ON: TAP BATTLE";
+
 private:
     void OnClickOpenLootboxButton();
     void LootBoxAnimationEnded();

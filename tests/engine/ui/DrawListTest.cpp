@@ -102,6 +102,29 @@ TEST(SpriteGenerator, MakesShapesAndRejectsBadDescriptions) {
     engine::Log::StopCapture();
 }
 
+// The key must read as a key at icon size: a ring with an open hole up left, a shaft across the
+// middle and teeth down right, and nothing in the two empty corners a plus sign would fill.
+TEST(SpriteGenerator, KeyShapeHasABowWithAHoleAShaftAndTeeth) {
+    SpriteAtlas atlas;
+    auto key = SpriteGenerator::Generate(
+        nlohmann::json::parse(R"({"name": "key", "shape": "key", "width": 48, "height": 48, "color": "#ffd54f"})"), atlas);
+    ASSERT_TRUE(key);
+    const auto& px = atlas.PagePixels(key->page);
+    auto alphaAt = [&](int x, int y) {  // y down, as stored
+        int ax = int(key->uvMin.x * SpriteAtlas::PageSize) + x, ay = int(key->uvMin.y * SpriteAtlas::PageSize) + y;
+        return int(px[(size_t(ay) * SpriteAtlas::PageSize + ax) * 4 + 3]);
+    };
+    EXPECT_EQ(alphaAt(12, 12), 0) << "the bow's hole";
+    EXPECT_EQ(alphaAt(12, 4), 255) << "the bow's ring above the hole";
+    EXPECT_EQ(alphaAt(4, 12), 255) << "the bow's ring left of the hole";
+    EXPECT_EQ(alphaAt(24, 24), 255) << "the shaft through the middle";
+    EXPECT_EQ(alphaAt(32, 32), 255) << "the shaft towards the tip";
+    EXPECT_EQ(alphaAt(4, 44), 0) << "the lower left corner";
+    EXPECT_EQ(alphaAt(44, 4), 0) << "the upper right corner";
+    EXPECT_EQ(alphaAt(35, 42), 255) << "the tip's tooth below the shaft";
+    EXPECT_EQ(alphaAt(30, 37), 255) << "the second tooth";
+}
+
 TEST(SpriteAtlas, PacksSpritesWithoutOverlapAndLoadsPng) {
     SpriteAtlas atlas;
     std::vector<engine::ui::SpriteRef> sprites;

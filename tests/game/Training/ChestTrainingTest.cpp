@@ -9,6 +9,7 @@
 #include "UI/DropChancePanel.h"
 #include "Veskar/AdsManager.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 #include "support/LobbyFixture.h"
 
 namespace {
@@ -61,6 +62,8 @@ TEST_F(LobbyTrainingTest, ChestStepPointsAtChestThenEquipUntilTheBootsThenAtBatt
     ASSERT_TRUE(Shown(ChestPopup));
     EXPECT_EQ(HandTarget(), ChestButton);
     EXPECT_EQ(LobbyTappable(), std::vector<std::string>{ChestButton});
+    auto caption = [&] { return scene->Find(std::string(ChestPopup) + "/Caption")->GetComponent<engine::ui::Text>()->GetText(); };
+    EXPECT_EQ(caption(), "OPEN THE CHEST AND EQUIP YOUR GEAR");
     for (int chest = 1; chest <= 6; ++chest) {
         SCOPED_TRACE(chest);
         Tap(ChestButton);
@@ -85,6 +88,7 @@ TEST_F(LobbyTrainingTest, ChestStepPointsAtChestThenEquipUntilTheBootsThenAtBatt
         << "the interstitial cooldown restarts at the Boots";
     EXPECT_EQ(HandTarget(), BattleButton);
     EXPECT_EQ(LobbyTappable(), std::vector<std::string>{BattleButton});
+    EXPECT_EQ(caption(), ChestTraining::BattleCaption) << "the caption asks for what the hand points at";
     Tap(BattleButton);
     EXPECT_EQ(GameManager::GameMode, GameMode::Battle);
     EXPECT_EQ(scene->Find(ChestPopup), nullptr);
