@@ -106,7 +106,7 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
         }
         MeshDraw d;
         d.meshRef = r->GetMesh();  // keeps the coarser copies alive too
-        d.mesh = DetailFor(mesh, model, viewProjection, projection, pixelsPerUnit);
+        d.mesh = levelsOfDetail ? DetailFor(mesh, model, viewProjection, projection, pixelsPerUnit) : mesh;
         d.model = model;
         d.color = r->GetColor();
         if (m) {

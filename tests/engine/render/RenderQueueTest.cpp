@@ -334,4 +334,9 @@ TEST_F(RenderQueueTest, RoundMeshesAreDrawnCoarserTheSmallerTheyLookOnScreen) {
     small->lens.aspect = 1.0f;
     q.Build(*scene, *small);
     EXPECT_EQ(drawnOf(renderers[0]), renderers[0]->GetMesh()->Detail(3));  // 4.6 px
+
+    // A queue that is only counted draws every mesh as it is.
+    q.levelsOfDetail = false;
+    q.Build(*scene, *camera);
+    for (const MeshDraw& d : q.opaque) EXPECT_EQ(d.mesh, d.meshRef.get());
 }
