@@ -659,7 +659,7 @@ void GlRenderer::RenderFrame(Scene& scene) {
     if (ImDrawData* d = _ui.DrawData()) {
         phases.CountCover(*d, float(_width) * float(_height));
         phases.Begin(kUiDraw);
-        ImGui_ImplOpenGL3_RenderDrawData(d);
+        ui::ImGuiGlRenderDrawData(d);
     }
     phases.Mark(kUiDraw);
     phases.EndFrame(float(_width) * float(_height));
