@@ -2,6 +2,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -90,17 +91,18 @@ void Hemisphere(std::vector<std::array<float, 4>>& profile, float radius, float 
     }
 }
 
-Mesh Make(PrimitiveType type) {
+Mesh Make(PrimitiveType type, int seg) {
     Builder b;
-    const int seg = 24;
     switch (type) {
         case PrimitiveType::Box:
             Box(b);
             break;
         case PrimitiveType::Sphere: {
+            // As many bands pole to pole as half the segments around: square-ish quads.
             std::vector<std::array<float, 4>> profile;
-            for (int r = 0; r <= 12; ++r) {
-                float phi = -glm::half_pi<float>() + float(r) / 12.0f * glm::pi<float>();
+            const int rings = seg / 2;
+            for (int r = 0; r <= rings; ++r) {
+                float phi = -glm::half_pi<float>() + float(r) / float(rings) * glm::pi<float>();
                 profile.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)});
             }
             Lathe(b, profile, seg);
@@ -108,8 +110,9 @@ Mesh Make(PrimitiveType type) {
         }
         case PrimitiveType::Capsule: {
             std::vector<std::array<float, 4>> profile;
-            Hemisphere(profile, 0.5f, -0.5f, false, 6);
-            Hemisphere(profile, 0.5f, 0.5f, true, 6);
+            const int rings = std::max(2, (seg + 2) / 4);
+            Hemisphere(profile, 0.5f, -0.5f, false, rings);
+            Hemisphere(profile, 0.5f, 0.5f, true, rings);
             Lathe(b, profile, seg);
             break;
         }
@@ -134,7 +137,84 @@ Mesh Make(PrimitiveType type) {
     }
     return Mesh(ToString(type), std::move(b.v), std::move(b.i));
 }
+
+bool Round(PrimitiveType type) {
+    return type == PrimitiveType::Sphere || type == PrimitiveType::Capsule || type == PrimitiveType::Cylinder ||
+           type == PrimitiveType::Cone;
+}
+
+constexpr int kSegments[Mesh::kDetailLevels] = {24, 16, 12, 8, 6};
+
+int ClampLevel(int level) { return std::clamp(level, 0, Mesh::kDetailLevels - 1); }
+
+// The largest radius of a round part once placed: its round cross-sections span the images of
+// the unit primitive's x and z axes (and y too for the rounded ends of spheres and capsules).
+float PartRoundRadius(const Mesh::Part& part) {
+    if (!Round(part.type)) return 0.0f;
+    glm::mat3 m(part.transform);
+    float r = std::max(glm::length(m[0]), glm::length(m[2]));
+    if (part.type == PrimitiveType::Sphere || part.type == PrimitiveType::Capsule) r = std::max(r, glm::length(m[1]));
+    return 0.5f * r;
+}
+
+void ComposeInto(const std::vector<Mesh::Part>& parts, int level, std::vector<MeshVertex>& vertices,
+                 std::vector<uint32_t>& indices) {
+    for (const Mesh::Part& part : parts) {
+        auto prim = Mesh::Primitive(part.type, level);
+        uint32_t base = uint32_t(vertices.size());
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(part.transform)));
+        for (const MeshVertex& v : prim->Vertices()) {
+            MeshVertex out;
+            out.position = glm::vec3(part.transform * glm::vec4(v.position, 1.0f));
+            glm::vec3 n = normalMatrix * v.normal;
+            out.normal = glm::length(n) > 0.0f ? glm::normalize(n) : v.normal;
+            out.color = part.color;
+            vertices.push_back(out);
+        }
+        bool mirrored = glm::determinant(glm::mat3(part.transform)) < 0.0f;
+        const auto& src = prim->Indices();
+        for (size_t k = 0; k + 2 < src.size(); k += 3) {
+            indices.push_back(base + src[k]);
+            indices.push_back(base + src[mirrored ? k + 2 : k + 1]);
+            indices.push_back(base + src[mirrored ? k + 1 : k + 2]);
+        }
+    }
+}
 }  // namespace
+
+// A round primitive's coarser copies come from the primitive cache; a composed mesh's are
+// composed again from coarser parts on first use.
+struct Mesh::DetailSource {
+    bool primitive = false;
+    PrimitiveType type = PrimitiveType::Box;
+    std::string name;
+    std::vector<Part> parts;
+    std::mutex mutex;
+    std::array<std::unique_ptr<const Mesh>, kDetailLevels> composed;
+};
+
+int Mesh::DetailSegments(int level) { return kSegments[ClampLevel(level)]; }
+
+int Mesh::DetailLevelFor(float radiusPixels, float tolerancePixels) {
+    for (int level = kDetailLevels - 1; level > 0; --level)
+        if (radiusPixels * (1.0f - std::cos(glm::pi<float>() / float(kSegments[level]))) <= tolerancePixels) return level;
+    return 0;
+}
+
+const Mesh* Mesh::Detail(int level) const {
+    level = ClampLevel(level);
+    if (!_detail || level == 0) return this;
+    if (_detail->primitive) return Primitive(_detail->type, level).get();
+    std::lock_guard lock(_detail->mutex);
+    auto& slot = _detail->composed[size_t(level)];
+    if (!slot) {
+        std::vector<MeshVertex> vertices;
+        std::vector<uint32_t> indices;
+        ComposeInto(_detail->parts, level, vertices, indices);
+        slot = std::make_unique<const Mesh>(_detail->name, std::move(vertices), std::move(indices));
+    }
+    return slot.get();
+}
 
 const char* ToString(PrimitiveType type) {
     switch (type) {
@@ -177,39 +257,37 @@ void Mesh::ComputeBounds() {
     }
 }
 
-std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
-    static std::array<std::shared_ptr<const Mesh>, 7> cache;
+std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type, int detailLevel) {
+    static std::array<std::array<std::shared_ptr<const Mesh>, kDetailLevels>, 7> cache;
     static std::mutex mutex;
+    int level = Round(type) ? ClampLevel(detailLevel) : 0;
     std::lock_guard lock(mutex);
-    auto& slot = cache[size_t(type)];
-    if (!slot) slot = std::make_shared<const Mesh>(Make(type));
+    auto& slot = cache[size_t(type)][size_t(level)];
+    if (!slot) {
+        Mesh m = Make(type, kSegments[level]);
+        if (level == 0 && Round(type)) {
+            m._detail = std::make_shared<DetailSource>();
+            m._detail->primitive = true;
+            m._detail->type = type;
+            m._roundRadius = 0.5f;
+        }
+        slot = std::make_shared<const Mesh>(std::move(m));
+    }
     return slot;
 }
 
 std::shared_ptr<const Mesh> Mesh::Compose(std::string name, const std::vector<Part>& parts) {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
-    for (const Part& part : parts) {
-        auto prim = Primitive(part.type);
-        uint32_t base = uint32_t(vertices.size());
-        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(part.transform)));
-        for (const MeshVertex& v : prim->Vertices()) {
-            MeshVertex out;
-            out.position = glm::vec3(part.transform * glm::vec4(v.position, 1.0f));
-            glm::vec3 n = normalMatrix * v.normal;
-            out.normal = glm::length(n) > 0.0f ? glm::normalize(n) : v.normal;
-            out.color = part.color;
-            vertices.push_back(out);
-        }
-        bool mirrored = glm::determinant(glm::mat3(part.transform)) < 0.0f;
-        const auto& src = prim->Indices();
-        for (size_t k = 0; k + 2 < src.size(); k += 3) {
-            indices.push_back(base + src[k]);
-            indices.push_back(base + src[mirrored ? k + 2 : k + 1]);
-            indices.push_back(base + src[mirrored ? k + 1 : k + 2]);
-        }
+    ComposeInto(parts, 0, vertices, indices);
+    Mesh m(name, std::move(vertices), std::move(indices));
+    for (const Part& part : parts) m._roundRadius = std::max(m._roundRadius, PartRoundRadius(part));
+    if (m._roundRadius > 0.0f) {
+        m._detail = std::make_shared<DetailSource>();
+        m._detail->name = std::move(name);
+        m._detail->parts = parts;
     }
-    return std::make_shared<const Mesh>(std::move(name), std::move(vertices), std::move(indices));
+    return std::make_shared<const Mesh>(std::move(m));
 }
 
 }  // namespace engine

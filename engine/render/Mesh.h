@@ -40,8 +40,27 @@ public:
 
     // Unit-sized primitives centred on the origin: box 1x1x1, sphere diameter 1, capsule and
     // cylinder height 2 (diameter 1) along Y, plane 10x10 in XZ facing +Y, cone height 1 with base
-    // diameter 1 at y = 0, quad 1x1 in XY facing -Z. Shared, made once.
-    static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
+    // diameter 1 at y = 0, quad 1x1 in XY facing -Z. Shared, made once. Round primitives have
+    // coarser levels of detail (level 0 is the full one); other types ignore the level.
+    static std::shared_ptr<const Mesh> Primitive(PrimitiveType type, int detailLevel = 0);
+
+    // Levels of detail. Meshes with round surfaces (spheres, capsules, cylinders, cones, and meshes
+    // composed with them) have coarser copies with fewer segments around, made on first use and
+    // kept; level 0 is the mesh itself. Other meshes have one level and return themselves.
+    static constexpr int kDetailLevels = 5;
+    // Segments around a round surface at each level; the full mesh has 24.
+    static int DetailSegments(int level);
+    int DetailLevelCount() const { return _detail ? kDetailLevels : 1; }
+    // The copy at `level` (clamped to the levels there are). It lives as long as this mesh.
+    const Mesh* Detail(int level) const;
+    // The largest radius of the mesh's round surfaces in mesh space (0 when it has none): how far
+    // a coarser copy's outline may lie inside the full one's scales with it.
+    float RoundRadius() const { return _roundRadius; }
+    // The coarsest level whose outline lies within `tolerancePixels` of the round one, for a round
+    // surface `radiusPixels` in radius on screen (its chords fall short by r (1 - cos(pi/segments))).
+    // A quarter pixel leaves close-ups (the lobby's character) at full detail and flips at most a
+    // pixel here and there along the outline of a small one.
+    static int DetailLevelFor(float radiusPixels, float tolerancePixels = 0.25f);
 
     struct Part {
         PrimitiveType type;
@@ -52,6 +71,7 @@ public:
     static std::shared_ptr<const Mesh> Compose(std::string name, const std::vector<Part>& parts);
 
 private:
+    struct DetailSource;
     void ComputeBounds();
     void ComputeFaceted();
     std::string _name;
@@ -61,6 +81,9 @@ private:
     glm::vec3 _max{0.0f};
     uint64_t _id = 0;
     bool _faceted = false;
+    float _roundRadius = 0.0f;
+    // What the coarser copies are made from, and the copies once made (shared by copies of this).
+    std::shared_ptr<DetailSource> _detail;
 };
 
 using MeshRef = std::shared_ptr<const Mesh>;

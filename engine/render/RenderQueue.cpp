@@ -10,6 +10,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace engine {
@@ -32,6 +33,23 @@ bool OutsideView(const glm::mat4& clip, const glm::vec3& lo, const glm::vec3& hi
         }
     return false;
 }
+
+// The level of detail a mesh with round surfaces is drawn at: the radius of its roundest part on
+// screen, taken at the nearest its bounds come to the camera, picks the coarsest copy whose outline
+// stays within a quarter pixel of the full one. `pixelsPerUnit` is how many pixels one unit spans at
+// clip w = 1.
+const Mesh* DetailFor(const Mesh* mesh, const glm::mat4& model, const glm::mat4& viewProjection,
+                      const glm::mat4& projection, float pixelsPerUnit) {
+    if (mesh->DetailLevelCount() <= 1) return mesh;
+    glm::mat3 m(model);
+    float scale = std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+    glm::vec3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
+    glm::vec4 clip = viewProjection * model * glm::vec4((lo + hi) * 0.5f, 1.0f);
+    // Only a perspective projection's w changes with depth.
+    float nearestW = clip.w - 0.5f * glm::length(hi - lo) * scale * std::abs(projection[2][3]);
+    if (!(nearestW > 1e-4f)) return mesh;
+    return mesh->Detail(Mesh::DetailLevelFor(mesh->RoundRadius() * scale * pixelsPerUnit / nearestW));
+}
 }  // namespace
 
 void RenderQueue::Clear() {
@@ -49,6 +67,10 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
     clearColor = camera.backgroundColor;
     glm::vec3 forward = camera.transform().Forward();
     const glm::mat4 viewProjection = projection * view;
+    const int targetWidth = camera.targetTexture ? camera.targetTexture->width : Screen::Width();
+    const int targetHeight = camera.targetTexture ? camera.targetTexture->height : Screen::Height();
+    const float pixelsPerUnit =
+        0.5f * std::max(std::abs(projection[0][0]) * float(targetWidth), std::abs(projection[1][1]) * float(targetHeight));
     auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - cameraPosition, forward); };
 
     if (Light* light = Light::Main(scene)) {
@@ -69,8 +91,8 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
             return;
         }
         MeshDraw d;
-        d.meshRef = r->GetMesh();
-        d.mesh = mesh;
+        d.meshRef = r->GetMesh();  // keeps the coarser copies alive too
+        d.mesh = DetailFor(mesh, model, viewProjection, projection, pixelsPerUnit);
         d.model = model;
         d.color = r->GetColor();
         if (m) {
@@ -79,7 +101,7 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
             d.unlit = m->unlit;
             d.doubleSided = m->doubleSided;
         }
-        glm::vec3 centre = glm::vec3(d.model * glm::vec4((d.mesh->BoundsMin() + d.mesh->BoundsMax()) * 0.5f, 1.0f));
+        glm::vec3 centre = glm::vec3(d.model * glm::vec4((mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f, 1.0f));
         d.viewDepth = depthOf(centre);
         // A colour with alpha below one needs blending even on an opaque material.
         if (d.blend == BlendMode::Opaque && d.color.a < 0.999f) d.blend = BlendMode::Transparent;

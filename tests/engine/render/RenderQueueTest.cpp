@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/TrailRenderer.h"
 
 using namespace engine;
@@ -137,8 +138,10 @@ TEST_F(RenderQueueTest, LinesAndTrailsBecomeRibbons) {
 
 TEST(Mesh, PrimitivesAreClosedWithOutwardNormals) {
     for (PrimitiveType t : {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder,
-                            PrimitiveType::Cone}) {
-        auto m = Mesh::Primitive(t);
+                            PrimitiveType::Cone})
+    for (int level = 0; level < Mesh::kDetailLevels; ++level) {
+        SCOPED_TRACE(level);
+        auto m = Mesh::Primitive(t, level);
         ASSERT_FALSE(m->Indices().empty()) << ToString(t);
         glm::vec3 centre = (m->BoundsMin() + m->BoundsMax()) * 0.5f;
         const auto& v = m->Vertices();
@@ -154,6 +157,7 @@ TEST(Mesh, PrimitivesAreClosedWithOutwardNormals) {
     }
     EXPECT_EQ(Mesh::Primitive(PrimitiveType::Box)->BoundsMax(), glm::vec3(0.5f));
     EXPECT_EQ(Mesh::Primitive(PrimitiveType::Capsule)->BoundsMax().y, 1.0f);
+    EXPECT_EQ(Mesh::Primitive(PrimitiveType::Capsule, 4)->BoundsMax().y, 1.0f);
     EXPECT_EQ(Mesh::Primitive(PrimitiveType::Plane)->BoundsMax(), glm::vec3(5, 0, 5));
     EXPECT_EQ(Mesh::Primitive(PrimitiveType::Sphere).get(), Mesh::Primitive(PrimitiveType::Sphere).get());
 }
@@ -194,4 +198,122 @@ TEST(Mesh, ComposedMeshesPlaceAndTintTheirParts) {
     size_t firstMirrored = Mesh::Primitive(PrimitiveType::Box)->Indices().size();
     glm::vec3 a = v[idx[firstMirrored]].position, b = v[idx[firstMirrored + 1]].position, c = v[idx[firstMirrored + 2]].position;
     EXPECT_GT(glm::dot(glm::cross(b - a, c - a), (a + b + c) / 3.0f), 0.0f);
+}
+
+TEST(Mesh, RoundMeshesHaveCoarserCopiesMadeOnce) {
+    auto sphere = Mesh::Primitive(PrimitiveType::Sphere);
+    auto capsule = Mesh::Primitive(PrimitiveType::Capsule);
+    // The full copies are the meshes drawn up close.
+    EXPECT_EQ(sphere->Indices().size() / 3, 576u);
+    EXPECT_EQ(capsule->Indices().size() / 3, 624u);
+    for (PrimitiveType t : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder, PrimitiveType::Cone}) {
+        auto m = Mesh::Primitive(t);
+        ASSERT_EQ(m->DetailLevelCount(), Mesh::kDetailLevels) << m->Name();
+        EXPECT_EQ(m->Detail(0), m.get());
+        for (int level = 1; level < Mesh::kDetailLevels; ++level) {
+            EXPECT_LT(m->Detail(level)->Indices().size(), m->Detail(level - 1)->Indices().size()) << m->Name();
+            EXPECT_EQ(m->Detail(level), Mesh::Primitive(t, level).get());
+        }
+        EXPECT_EQ(m->Detail(99), m->Detail(Mesh::kDetailLevels - 1));
+        EXPECT_EQ(m->Detail(-1), m.get());
+    }
+
+    // A composed mesh makes each coarser copy on first use, from coarser parts placed and tinted the
+    // same, and hands the same copy out again.
+    glm::mat4 head = glm::scale(glm::translate(glm::mat4(1.0f), {0, 1.5f, 0}), glm::vec3(0.4f));
+    glm::mat4 limb = glm::scale(glm::mat4(1.0f), {0.2f, 0.35f, 0.2f});
+    auto rig = Mesh::Compose("rig", {{PrimitiveType::Box, glm::mat4(1.0f), Colors::Red},
+                                      {PrimitiveType::Sphere, head, Colors::Green},
+                                      {PrimitiveType::Capsule, limb, Colors::Blue}});
+    EXPECT_FLOAT_EQ(rig->RoundRadius(), 0.2f);  // the head's
+    const Mesh* coarse = rig->Detail(3);
+    EXPECT_EQ(rig->Detail(3), coarse);
+    EXPECT_NE(rig->Detail(2), coarse);
+    size_t box = Mesh::Primitive(PrimitiveType::Box)->Vertices().size();
+    size_t ball = Mesh::Primitive(PrimitiveType::Sphere, 3)->Vertices().size();
+    ASSERT_EQ(coarse->Vertices().size(), box + ball + Mesh::Primitive(PrimitiveType::Capsule, 3)->Vertices().size());
+    EXPECT_EQ(coarse->Vertices()[box].color, Colors::Green);
+    EXPECT_EQ(coarse->Vertices().back().color, Colors::Blue);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_GE(coarse->BoundsMin()[axis], rig->BoundsMin()[axis] - 1e-5f);
+        EXPECT_LE(coarse->BoundsMax()[axis], rig->BoundsMax()[axis] + 1e-5f);
+    }
+    EXPECT_FLOAT_EQ(coarse->BoundsMax().y, rig->BoundsMax().y);  // the head's top
+    EXPECT_EQ(coarse->Name(), "rig");
+
+    // Meshes without round parts have one level: themselves.
+    auto boxes = Mesh::Compose("boxes", {{PrimitiveType::Box, glm::mat4(1.0f), Colors::Red}});
+    const Mesh raw("tri", {{{0, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 1, 0}}}, {0, 1, 2});
+    for (const Mesh* m : {boxes.get(), Mesh::Primitive(PrimitiveType::Box).get(), &raw}) {
+        EXPECT_EQ(m->DetailLevelCount(), 1);
+        EXPECT_EQ(m->Detail(3), m);
+        EXPECT_EQ(m->RoundRadius(), 0.0f);
+    }
+    EXPECT_EQ(Mesh::Primitive(PrimitiveType::Box, 3), Mesh::Primitive(PrimitiveType::Box));
+}
+
+TEST(Mesh, DetailLevelKeepsTheOutlineWithinAQuarterPixel) {
+    // Level segments: 24, 16, 12, 8, 6. A chord of n segments falls r (1 - cos(pi/n)) short.
+    struct Case {
+        float radiusPixels;
+        int level;
+    };
+    const Case cases[] = {
+        {0.0f, 4}, {1.0f, 4}, {1.8f, 4},  {1.9f, 3},  {3.2f, 3},    {3.3f, 2},
+        {7.3f, 2}, {7.4f, 1}, {12.9f, 1}, {13.1f, 0}, {500.0f, 0}, {std::nanf(""), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Mesh::DetailLevelFor(c.radiusPixels), c.level) << c.radiusPixels;
+    // A looser tolerance drops more.
+    EXPECT_EQ(Mesh::DetailLevelFor(6.0f, 0.5f), 3);
+}
+
+TEST_F(RenderQueueTest, RoundMeshesAreDrawnCoarserTheSmallerTheyLookOnScreen) {
+    Screen::SetSize(540, 960);
+    // The camera at z = -10 looks along +z with a 60-degree vertical view: one unit at distance d
+    // spans 831 / d pixels.
+    struct Case {
+        const char* name;
+        float z;
+        float scale;
+        int level;
+    };
+    const Case cases[] = {
+        {"close-up ball", 0, 1, 0},        // radius 45 px
+        {"across the arena", 30, 1, 1},    // 10.6 px
+        {"a hand", 0, 0.1f, 2},            // 4.2 px
+        {"far away", 190, 1, 3},           // 2.1 px
+        {"on the horizon", 290, 1, 4},     // 1.4 px
+        {"around the camera", -10, 4, 0},  // the camera inside its bounds
+    };
+    std::vector<MeshRenderer*> renderers;
+    for (const Case& c : cases) {
+        auto* o = scene->CreateGameObject(c.name);
+        o->transform().SetPosition({0, 0, c.z});
+        o->transform().SetLocalScale(glm::vec3(c.scale));
+        renderers.push_back(o->AddComponent<MeshRenderer>(PrimitiveType::Sphere, Colors::White));
+    }
+    auto* box = Put("box far away", 190, Colors::White);
+    // A coarse ball straddling the left edge is still drawn: culling uses the full bounds.
+    auto* edge = scene->CreateGameObject("edge")->AddComponent<MeshRenderer>(PrimitiveType::Sphere, Colors::White);
+    edge->transform().SetPosition({-0.5f * 540.0f / 960.0f * 2 * 200 * std::tan(glm::radians(30.0f)) - 0.4f, 0, 190});
+    RenderQueue q;
+    q.Build(*scene, *camera);
+    ASSERT_EQ(q.opaque.size(), std::size(cases) + 2);
+    auto drawnOf = [&](const MeshRenderer* r) -> const Mesh* {
+        for (const MeshDraw& d : q.opaque)
+            if (d.meshRef == r->GetMesh() && d.model == r->ModelMatrix()) return d.mesh;
+        return nullptr;
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(drawnOf(renderers[i]), renderers[i]->GetMesh()->Detail(cases[i].level)) << cases[i].name;
+    EXPECT_EQ(drawnOf(box), box->GetMesh().get());
+    EXPECT_EQ(drawnOf(edge), edge->GetMesh()->Detail(3));
+
+    // A camera drawing into a small target sees the close-up ball a few pixels wide.
+    auto* small = scene->CreateGameObject("Chest Camera")->AddComponent<Camera>();
+    small->transform().SetPosition({0, 0, -10});
+    small->targetTexture = MakeRenderTexture(96, 96);
+    small->lens.aspect = 1.0f;
+    q.Build(*scene, *small);
+    EXPECT_EQ(drawnOf(renderers[0]), renderers[0]->GetMesh()->Detail(2));  // 4.6 px
 }
