@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "AutomationDriver.h"
+#include "FramePresenter.h"
 #include "engine/ui/Automation.h"
 
 #include "engine/audio/Audio.h"
@@ -74,6 +75,12 @@ int RunWindowed(GameHost& host) {
     engine::Scene& scene = gallery ? *gallery : host.Scene();
     engine::RenderSystem::Install(scene, std::move(owned));
     engine::ui::EventSystem::Of(scene);
+    // Each frame is shown when the next step reaches its drawing (or at once where the loop has
+    // time to spare), so llvmpipe rasterises it while the next step is simulated.
+    FramePresenter presenter(scene, [gl] { gl->Flush(); }, [gl, &window] {
+        gl->WaitFlushed();
+        window.Swap();
+    });
 
     engine::SdlWindow::Callbacks callbacks;
     bool quit = false;
@@ -87,9 +94,8 @@ int RunWindowed(GameHost& host) {
     // A script drives the frames itself; the window only shows them (and the screenshots are real).
     if (!o.automationScript.empty() && !gallery) {
         AutomationDriver driver(host, std::cout);
-        // The previous frame is shown just before the next one is drawn, so a screenshot taken
-        // between the two still reads the frame the script last advanced.
-        bool drawn = false;
+        // The presenter shows the previous frame just before the next one is drawn, so a
+        // screenshot taken between the two still reads the frame the script last advanced.
         // GAME_FRAME_TIMING: each scripted frame from its step to its finished drawing (the script's
         // commands between frames count too; the first ten frames are left out).
         const bool timing = std::getenv("GAME_FRAME_TIMING") != nullptr;
@@ -99,7 +105,7 @@ int RunWindowed(GameHost& host) {
         auto start = std::chrono::steady_clock::now();
         double cpuStart = 0.0, mainStart = 0.0;
         driver.SetBeforeFrame([&] {
-            if (drawn && timing) {
+            if (presenter.Waiting() && timing) {
                 gl->Finish();
                 if (++frames > 10) {
                     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -112,8 +118,6 @@ int RunWindowed(GameHost& host) {
                     ++timed;
                 }
             }
-            if (drawn) window.Swap();
-            drawn = true;
             if (!window.PollEvents(scene, callbacks) || quit) engine::Application::Quit();
             start = std::chrono::steady_clock::now();
             if (timing) {
@@ -191,16 +195,22 @@ int RunWindowed(GameHost& host) {
             if (!gl->ReadPixels(pw, ph, pixels) || !engine::WritePng(o.screenshotPath, pw, ph, pixels)) code = 4;
             else engine::Log::Info("RunWindowed: wrote {0}.", o.screenshotPath);
         }
-        window.Swap();
+        // Paced, a frame whose step ended within its period is shown at once (the wait for its
+        // rasterising comes out of the pause); a late one, and every frame of an unpaced run,
+        // is shown by the next step, once that step is simulated.
+        const int fps = engine::Application::TargetFrameRate() > 0 ? engine::Application::TargetFrameRate() : 60;
+        if (!fixedRun && std::chrono::steady_clock::now() - now < std::chrono::duration<double>(1.0 / fps)) presenter.ShowNow();
         if (timing && frame == 0) {
+            presenter.ShowNow();
             gl->Finish();
             engine::Log::Info("RunWindowed: first frame drawn {0:.1f} ms after start.",
                               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ProcessStart()).count());
         }
         if (dumpPath && *dumpPath && frame % 10 == 0) dumpWidgets();
         if (host.QuitRequested()) break;
-        if (!fixedRun) window.Pace(engine::Application::TargetFrameRate() > 0 ? engine::Application::TargetFrameRate() : 60);
+        if (!fixedRun) window.Pace(fps);
     }
+    presenter.ShowNow();
     if (timing && timedFrames > 0)
         engine::Log::Info("RunWindowed: {0} frames timed, {1:.3f} ms a frame on average (step and draw).", timedFrames,
                           renderSeconds * 1000.0 / timedFrames);

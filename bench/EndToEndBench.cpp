@@ -28,6 +28,7 @@
 #include "Battle/Bullets/Bullet.h"
 #include "Battle/Player/PlayerController.h"
 #include "Battle/Weapons/Weapon.h"
+#include "FramePresenter.h"
 #include "GameHost.h"
 #include "GameScene.h"
 #include "engine/core/GameObject.h"
@@ -111,6 +112,8 @@ struct Game {
 #ifdef BENCH_HAS_WINDOW
     std::unique_ptr<engine::SdlWindow> window;
     engine::GlRenderer* gl = nullptr;
+    // Shows each frame as the game's window does: when the next step reaches its drawing.
+    std::unique_ptr<FramePresenter> presenter;
 #endif
     int frames = 0;
     double cpuMs = 0.0, mainMs = 0.0;  // process and main-thread CPU time spent in Frame
@@ -146,6 +149,10 @@ struct Game {
             engine::Screen::SetSize(w, h);
             gl->SetViewport(w, h);
             engine::RenderSystem::Install(host->Scene(), std::move(owned));
+            presenter = std::make_unique<FramePresenter>(host->Scene(), [this] { gl->Flush(); }, [this] {
+                gl->WaitFlushed();
+                window->Swap();
+            });
         }
 #else
         if (windowed) return false;
@@ -154,6 +161,9 @@ struct Game {
     }
 
     ~Game() {
+#ifdef BENCH_HAS_WINDOW
+        presenter.reset();
+#endif
         if (host) host->OnQuit();
         host.reset();
 #ifdef BENCH_HAS_WINDOW
@@ -166,23 +176,25 @@ struct Game {
 
     engine::Scene& Scene() { return host->Scene(); }
 
-    // One whole frame: the step and, in a window, its drawing finished.
-    double Frame() {
-        auto t0 = Clock::now();
+    // One whole frame: the step and, in a window, its drawing finished (the step shows the
+    // frame before it first). With finish false, the step alone, as the game's loop runs it:
+    // its drawing is flushed and rasterised while the next step runs.
+    // The CPU clocks are read outside the wall-clock interval (the process clock is a system
+    // call that sums every thread).
+    double Frame(bool finish = true) {
         double c0 = timeCpu ? CpuMs(CLOCK_PROCESS_CPUTIME_ID) : 0.0, m0 = timeCpu ? CpuMs(CLOCK_THREAD_CPUTIME_ID) : 0.0;
+        auto t0 = Clock::now();
         host->StepFrame(kDelta);
 #ifdef BENCH_HAS_WINDOW
-        if (gl) {
-            gl->Finish();
-            window->Swap();
-        }
+        if (gl && finish) gl->Finish();
 #endif
+        double ms = Ms(Clock::now() - t0);
         ++frames;
         if (timeCpu) {
             cpuMs += CpuMs(CLOCK_PROCESS_CPUTIME_ID) - c0;
             mainMs += CpuMs(CLOCK_THREAD_CPUTIME_ID) - m0;
         }
-        return Ms(Clock::now() - t0);
+        return ms;
     }
 
     bool Tappable(const std::string& path) {
@@ -312,6 +324,32 @@ void HeaviestSubArea(benchmark::State& state, bool windowed) {
         state.counters["cpu_ms"] = (game.cpuMs - cpu0) / 600.0;
         state.counters["main_thread_ms"] = (game.mainMs - main0) / 600.0;
         state.counters["bullets_in_flight"] = bullets / 600.0;
+#ifdef BENCH_HAS_WINDOW
+        if (game.gl) {
+            // 600 more frames as the game's loop runs them, each step straight after the last
+            // with nothing waited for: from one step's end to the next (the last one until its
+            // drawing is finished).
+            std::vector<double> interval;
+            // Nothing of the bench runs between these frames: the CPU clocks are read once around them.
+            game.timeCpu = false;
+            double loopCpu0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID), loopMain0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+            state.ResumeTiming();
+            auto last = Clock::now();
+            for (int i = 0; i < 600; ++i) {
+                game.Frame(false);
+                if (i == 599) game.gl->Finish();
+                auto now = Clock::now();
+                interval.push_back(Ms(now - last));
+                last = now;
+                if (i % 150 == 75 && game.Playing()) engine::ui::Automation(game.Scene()).HoldJoystick(1.0f, 0.0f, 20);
+            }
+            state.PauseTiming();
+            state.counters["loop_cpu_ms"] = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - loopCpu0) / 600.0;
+            state.counters["loop_main_thread_ms"] = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - loopMain0) / 600.0;
+            state.counters["loop_median_ms"] = Percentile(interval, 0.5);
+            state.counters["loop_p99_ms"] = Percentile(interval, 0.99);
+        }
+#endif
         state.counters["rss_MB"] = ResidentMb();
         state.counters["heap_MB"] = double(BenchLiveHeapBytes()) / (1024.0 * 1024.0);
         state.ResumeTiming();

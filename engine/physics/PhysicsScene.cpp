@@ -404,8 +404,8 @@ void Receivers(Collider& c, std::vector<Handle<Component>>& out) {
         for (auto& comp : body->gameObject().Components()) out.emplace_back(comp.get());
 }
 
-void SendTrigger(Collider& self, const Handle<Collider>& other, ContactPhase phase) {
-    std::vector<Handle<Component>> receivers;
+// receivers: the caller's scratch list, refilled here.
+void SendTrigger(Collider& self, const Handle<Collider>& other, ContactPhase phase, std::vector<Handle<Component>>& receivers) {
     Receivers(self, receivers);
     for (auto& h : receivers) {
         Component* comp = h.Get();
@@ -420,8 +420,7 @@ void SendTrigger(Collider& self, const Handle<Collider>& other, ContactPhase pha
     }
 }
 
-void SendCollision(Collider& self, const Collision& collision) {
-    std::vector<Handle<Component>> receivers;
+void SendCollision(Collider& self, const Collision& collision, std::vector<Handle<Component>>& receivers) {
     Receivers(self, receivers);
     for (auto& h : receivers) {
         Component* comp = h.Get();
@@ -433,6 +432,9 @@ void SendCollision(Collider& self, const Collision& collision) {
 }  // namespace
 
 void PhysicsScene::Deliver(const std::vector<ContactEventData>& events) {
+    // One list of receivers for the whole pass (a handler that makes a delivery of its own runs
+    // it with a list of that pass).
+    std::vector<Handle<Component>> receivers;
     for (const auto& e : events) {
         auto ia = _shapeOwners.find(e.a);
         auto ib = _shapeOwners.find(e.b);
@@ -442,8 +444,8 @@ void PhysicsScene::Deliver(const std::vector<ContactEventData>& events) {
         if (e.trigger) {
             // Only a collider still in the world hears about its pairs; the one that left is
             // named to the other side as long as it exists.
-            if (Collider* a = ha.Get(); a && a->_shape == e.a && hb) SendTrigger(*a, hb, e.phase);
-            if (Collider* b = hb.Get(); b && b->_shape == e.b && ha) SendTrigger(*b, ha, e.phase);
+            if (Collider* a = ha.Get(); a && a->_shape == e.a && hb) SendTrigger(*a, hb, e.phase, receivers);
+            if (Collider* b = hb.Get(); b && b->_shape == e.b && ha) SendTrigger(*b, ha, e.phase, receivers);
             continue;
         }
         if (e.phase != ContactPhase::Enter) continue;
@@ -462,8 +464,8 @@ void PhysicsScene::Deliver(const std::vector<ContactEventData>& events) {
             forA.contacts.push_back({p.point, p.normal, p.separation, ha, hb});
             forB.contacts.push_back({p.point, -p.normal, p.separation, hb, ha});
         }
-        if (a->_shape == e.a) SendCollision(*a, forA);
-        if (Collider* bb = hb.Get(); bb && bb->_shape == e.b) SendCollision(*bb, forB);
+        if (a->_shape == e.a) SendCollision(*a, forA, receivers);
+        if (Collider* bb = hb.Get(); bb && bb->_shape == e.b) SendCollision(*bb, forB, receivers);
     }
 }
 

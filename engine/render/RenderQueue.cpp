@@ -56,7 +56,21 @@ void RenderQueue::Clear() {
     opaque.clear();
     transparent.clear();
     billboards.clear();
+    for (RibbonDraw& r : ribbons) {
+        r.points.clear();
+        r.widths.clear();
+        r.colors.clear();
+        _spareRibbons.push_back(std::move(r));
+    }
     ribbons.clear();
+}
+
+RibbonDraw RenderQueue::TakeRibbon() {
+    if (_spareRibbons.empty()) return {};
+    RibbonDraw r = std::move(_spareRibbons.back());
+    _spareRibbons.pop_back();
+    r.viewDepth = 0.0f;
+    return r;
 }
 
 void RenderQueue::Build(const Scene& scene, const Camera& camera) {
@@ -128,7 +142,7 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
 
     ComponentRegistry<LineRenderer>::ForEach(scene, [&](LineRenderer* l) {
         if (l->PositionCount() < 2 || !camera.DrawsLayer(l->gameObject().Layer())) return;
-        RibbonDraw r;
+        RibbonDraw r = TakeRibbon();
         r.points = l->WorldPoints();
         size_t n = r.points.size();
         for (size_t i = 0; i < n; ++i) {
@@ -142,7 +156,7 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
 
     ComponentRegistry<TrailRenderer>::ForEach(scene, [&](TrailRenderer* tr) {
         if (tr->Points().size() < 2 || !camera.DrawsLayer(tr->gameObject().Layer())) return;
-        RibbonDraw r;
+        RibbonDraw r = TakeRibbon();
         const auto& pts = tr->Points();
         size_t n = pts.size();
         for (size_t i = 0; i < n; ++i) {

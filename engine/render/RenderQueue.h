@@ -64,6 +64,12 @@ public:
     Color clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     // Meshes left out because they lie wholly outside the camera's view.
     int culled = 0;
+
+private:
+    // The ribbons of the frame before, emptied: the next frame fills their lists again instead
+    // of allocating new ones for every line and trail.
+    std::vector<RibbonDraw> _spareRibbons;
+    RibbonDraw TakeRibbon();
 };
 
 }  // namespace engine

@@ -18,12 +18,13 @@ std::vector<Handle<Canvas>>& EnabledCanvases() {
 }
 
 // Sibling indices from the scene root down, for ordering canvases as the hierarchy does.
-std::vector<int> HierarchyKey(const Transform& t) {
-    std::vector<int> key;
+// Appends where t stands in the hierarchy (the root's index, then each sibling index down to t).
+void AppendHierarchyKey(const Transform& t, std::vector<int>& keys) {
+    const size_t begin = keys.size();
     const Transform* c = &t;
-    for (; c->Parent(); c = c->Parent()) key.push_back(c->GetSiblingIndex());
-    key.push_back(c->gameObject().GetScene().RootIndex(*c));
-    return {key.rbegin(), key.rend()};
+    for (; c->Parent(); c = c->Parent()) keys.push_back(c->GetSiblingIndex());
+    keys.push_back(c->gameObject().GetScene().RootIndex(*c));
+    std::reverse(keys.begin() + std::ptrdiff_t(begin), keys.end());
 }
 
 Canvas* ParentCanvas(const Canvas& c) {
@@ -83,10 +84,12 @@ void Canvas::OnDisable() {
 }
 
 std::vector<Canvas*> Canvas::EnabledRoots(const Scene& scene) {
+    // Each root's hierarchy key is the range [begin, end) of one shared list.
     struct Entry {
         Canvas* canvas;
-        std::vector<int> key;
+        size_t begin, end;
     };
+    std::vector<int> keys;
     // Whether an object holds a canvas is asked once per object in this pass: the enabled canvases
     // of a screen share their ancestors, and each question is a cast over the object's components.
     std::unordered_map<const GameObject*, bool> holdsCanvas;
@@ -99,14 +102,18 @@ std::vector<Canvas*> Canvas::EnabledRoots(const Scene& scene) {
         return true;
     };
     std::vector<Entry> roots;
+    keys.reserve(8 * EnabledCanvases().size());
     for (auto& h : EnabledCanvases()) {
         Canvas* c = h.Get();
         if (!c || &c->GetScene() != &scene || !c->IsActiveAndEnabled() || !isRoot(*c)) continue;
-        roots.push_back({c, HierarchyKey(c->transform())});
+        const size_t begin = keys.size();
+        AppendHierarchyKey(c->transform(), keys);
+        roots.push_back({c, begin, keys.size()});
     }
-    std::sort(roots.begin(), roots.end(), [](const Entry& a, const Entry& b) {
+    std::sort(roots.begin(), roots.end(), [&keys](const Entry& a, const Entry& b) {
         if (a.canvas->SortingOrder() != b.canvas->SortingOrder()) return a.canvas->SortingOrder() < b.canvas->SortingOrder();
-        return a.key < b.key;
+        return std::lexicographical_compare(keys.begin() + std::ptrdiff_t(a.begin), keys.begin() + std::ptrdiff_t(a.end),
+                                            keys.begin() + std::ptrdiff_t(b.begin), keys.begin() + std::ptrdiff_t(b.end));
     });
     std::vector<Canvas*> out;
     for (auto& e : roots) out.push_back(e.canvas);

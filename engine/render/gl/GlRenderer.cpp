@@ -304,6 +304,7 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     if (!_ready) return;
+    if (_flushed) glDeleteSync(static_cast<GLsync>(_flushed));
     ui::UiDrawContext::SetFlatShading(nullptr);
     ui::ImGuiGlFlatShadingShutdown();
     ImGui_ImplOpenGL3_Shutdown();
@@ -687,6 +688,20 @@ void GlRenderer::RenderFrame(Scene& scene) {
 
 void GlRenderer::Finish() {
     if (_ready) glFinish();
+}
+
+void GlRenderer::Flush() {
+    if (!_ready) return;
+    if (_flushed) glDeleteSync(static_cast<GLsync>(_flushed));
+    _flushed = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+}
+
+void GlRenderer::WaitFlushed() {
+    if (!_flushed) return;
+    glClientWaitSync(static_cast<GLsync>(_flushed), 0, GL_TIMEOUT_IGNORED);
+    glDeleteSync(static_cast<GLsync>(_flushed));
+    _flushed = nullptr;
 }
 
 bool GlRenderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {

@@ -24,6 +24,11 @@ public:
     void SetViewport(int width, int height);
     // Waits until every command issued so far has finished (frame timing).
     void Finish();
+    // Hands every command issued so far to the driver without waiting for it; WaitFlushed then
+    // waits until those commands have finished (a window shows a frame only once it is drawn,
+    // and no more than one frame is ever waiting to be drawn).
+    void Flush();
+    void WaitFlushed();
 
 private:
     struct GpuMesh {
@@ -69,6 +74,7 @@ private:
     RenderQueue _queue;
     ui::UiRenderer _ui;
     int _frame = 0;
+    void* _flushed = nullptr;  // GLsync of the last Flush
 };
 
 }  // namespace engine

@@ -134,6 +134,21 @@ TEST_F(RenderQueueTest, LinesAndTrailsBecomeRibbons) {
     ASSERT_EQ(q.ribbons.size(), 1u);
     EXPECT_EQ(q.ribbons[0].points[2], glm::vec3(5, 0, 4));
     EXPECT_FLOAT_EQ(q.ribbons[0].colors[1].a, 0.5f);
+
+    // Built again, the queue refills the lists of the frame before: nothing of them stays.
+    line->SetPositionCount(2);
+    line->SetPosition(1, {0, 2, 0});
+    q.Build(*scene, *camera);
+    ASSERT_EQ(q.ribbons.size(), 1u);
+    const RibbonDraw& r = q.ribbons[0];
+    ASSERT_EQ(r.points.size(), 2u);
+    EXPECT_EQ(r.widths.size(), 2u);
+    EXPECT_EQ(r.colors.size(), 2u);
+    EXPECT_EQ(r.points[1], glm::vec3(5, 2, 0));
+    EXPECT_FLOAT_EQ(r.colors[1].a, 0.0f);
+    line->SetPositionCount(0);
+    q.Build(*scene, *camera);
+    EXPECT_TRUE(q.ribbons.empty());
 }
 
 TEST(Mesh, PrimitivesAreClosedWithOutwardNormals) {
