@@ -259,6 +259,18 @@ void PhysicsScene::BuildJoint(CharacterJoint& j) {
     if (j._connected.Id().slot != 0 && (!connected || !connected->_object)) return;  // wait for it
     Transform& t = j.transform();
     glm::quat inv = glm::inverse(t.Rotation());
+    if (!j._hasReference) {
+        glm::vec3 cp(0.0f);
+        glm::quat cr(1.0f, 0.0f, 0.0f, 0.0f);
+        if (connected) {
+            cp = connected->transform().Position();
+            cr = connected->transform().Rotation();
+        }
+        glm::quat cinv = glm::inverse(cr);
+        j._referenceRotation = cinv * t.Rotation();
+        j._connectedAnchor = cinv * (t.TransformPoint(j.anchor) - cp);
+        j._hasReference = true;
+    }
     ConeTwistJointDesc d;
     d.body = own->_object;
     d.connected = connected ? connected->_object : 0;
@@ -273,6 +285,9 @@ void PhysicsScene::BuildJoint(CharacterJoint& j) {
     d.enableProjection = j._enableProjection;
     d.projectionDistance = j._projectionDistance;
     d.projectionAngle = j._projectionAngle;
+    d.hasReference = true;
+    d.referenceRotation = j._referenceRotation;
+    d.connectedAnchor = j._connectedAnchor;
     j._joint = _world->CreateConeTwistJoint(d);
 }
 

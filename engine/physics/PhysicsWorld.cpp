@@ -524,26 +524,29 @@ struct PhysicsWorld::Impl {
         Object* a = Obj(j.desc.body);
         Object* b = Obj(j.desc.connected);
         if (!a || a->dirty || (b && b->dirty)) return;  // rebuilt again once both bodies are
-        glm::vec3 axis = glm::length(j.desc.axis) > 1e-6f ? glm::normalize(j.desc.axis) : glm::vec3(1, 0, 0);
-        glm::vec3 swing = j.desc.swingAxis - axis * glm::dot(axis, j.desc.swingAxis);
-        if (glm::length(swing) < 1e-6f) {
-            swing = std::abs(axis.y) < 0.9f ? glm::cross(axis, glm::vec3(0, 1, 0)) : glm::cross(axis, glm::vec3(1, 0, 0));
-        }
-        swing = glm::normalize(swing);
-        glm::vec3 third = glm::cross(swing, axis);
+        glm::mat3 f = ConeTwistFrame(j.desc.axis, j.desc.swingAxis);
         // Bullet twists about the frame's x and swings first about its z, then about its y.
-        btMatrix3x3 basis(axis.x, third.x, swing.x, axis.y, third.y, swing.y, axis.z, third.z, swing.z);
+        btMatrix3x3 basis(f[0].x, f[1].x, f[2].x, f[0].y, f[1].y, f[2].y, f[0].z, f[1].z, f[2].z);
         j.frameA = btTransform(basis, ToBt(j.desc.anchor - a->com));
         btTransform worldFrame = a->body->getWorldTransform() * j.frameA;
         float span1 = glm::radians(std::max(j.desc.swing1Limit, 0.5f));
         float span2 = glm::radians(std::max(j.desc.swing2Limit, 0.5f));
         float twist = glm::radians(std::max((j.desc.highTwistLimit - j.desc.lowTwistLimit) * 0.5f, 0.5f));
+        if (j.desc.hasReference) {
+            // The limits stay centred on the reference whatever pose the limb has now (a body
+            // rebuilt as it turns dynamic at a death keeps the limits it was rigged with).
+            glm::quat ref = glm::length(j.desc.referenceRotation) > 1e-6f ? glm::normalize(j.desc.referenceRotation)
+                                                                           : glm::quat(1, 0, 0, 0);
+            worldFrame = btTransform(btMatrix3x3(ToBt(ref)) * basis,
+                                     ToBt(j.desc.connectedAnchor - (b ? b->com : glm::vec3(0.0f))));
+        }
         if (b) {
-            j.frameB = b->body->getWorldTransform().inverse() * worldFrame;
+            j.frameB = j.desc.hasReference ? worldFrame : b->body->getWorldTransform().inverse() * worldFrame;
             j.c = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, j.frameA, j.frameB);
         } else {
             j.frameB = worldFrame;
             j.c = std::make_unique<btConeTwistConstraint>(*a->body, j.frameA);
+            if (j.desc.hasReference) j.c->setFrames(j.frameA, j.frameB);
         }
         j.c->setLimit(span1, span2, twist);
         world.addConstraint(j.c.get(), !j.desc.enableCollision);
@@ -1283,6 +1286,16 @@ void PhysicsWorld::AddExplosionForce(PhysicsObjectId id, float force, const glm:
     float len = glm::length(dir);
     dir = len > 1e-6f ? dir / len : glm::vec3(0.0f, 1.0f, 0.0f);
     AddForce(id, dir * (force * falloff), mode);
+}
+
+glm::mat3 ConeTwistFrame(const glm::vec3& axisIn, const glm::vec3& swingAxis) {
+    glm::vec3 axis = glm::length(axisIn) > 1e-6f ? glm::normalize(axisIn) : glm::vec3(1, 0, 0);
+    glm::vec3 swing = swingAxis - axis * glm::dot(axis, swingAxis);
+    if (glm::length(swing) < 1e-6f) {
+        swing = std::abs(axis.y) < 0.9f ? glm::cross(axis, glm::vec3(0, 1, 0)) : glm::cross(axis, glm::vec3(1, 0, 0));
+    }
+    swing = glm::normalize(swing);
+    return glm::mat3(axis, glm::cross(swing, axis), swing);
 }
 
 PhysicsJointId PhysicsWorld::CreateConeTwistJoint(const ConeTwistJointDesc& desc) {

@@ -41,7 +41,16 @@ struct ConeTwistJointDesc {
     bool enableProjection = false;
     float projectionDistance = 0.1f;
     float projectionAngle = 180.0f;
+    // Where the limits are centred: the limb's rotation in the connected body's pivot space (the
+    // world's when it hangs from the world) and the anchor's place there. Without one, the poses
+    // the bodies have whenever the joint is (re)made are taken.
+    bool hasReference = false;
+    glm::quat referenceRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 connectedAnchor{0.0f};
 };
+
+// The joint's frame in the limb's space: columns twist axis, the axis normal to both, swing axis.
+glm::mat3 ConeTwistFrame(const glm::vec3& axis, const glm::vec3& swingAxis);
 
 class PhysicsWorld {
 public:

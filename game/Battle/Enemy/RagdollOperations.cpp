@@ -10,6 +10,11 @@
 namespace Drask::Global::System {
 
 void RagdollOperations::EnableRagdoll() {
+    // A pose the animation took beyond a joint's limits (an arm raised to aim, a blade raised to
+    // strike) is first turned within them: a limb that starts past its limit is kicked back by the
+    // limit's correction, and the corpse takes seconds longer to come to rest.
+    for (auto& h : characterJoints)
+        if (auto* j = h.Get()) j->ClampPoseToLimits();
     SetKinematic(false);
     SetGravity(true);
 }

@@ -1,5 +1,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -259,4 +260,63 @@ TEST_F(PhysicsComponentsTest, ATeleportOfAnInterpolatedBodyFromAContactSticks) {
     ball->AddComponent<SphereCollider>();
     Frames(3, Frame);
     EXPECT_GT(ball->transform().Position().y, 4.0f);
+}
+
+// A limb keeps the limits of the pose it was rigged in, whatever pose it has when its body turns
+// dynamic; a pose beyond them is turned back inside about the anchor.
+TEST_F(PhysicsComponentsTest, CharacterJointKeepsTheLimitsOfItsRiggedPose) {
+    GameObject* torso = scene->CreateGameObject("Torso");
+    torso->transform().SetPosition({0, 2, 0});
+    torso->AddComponent<BoxCollider>()->SetSize({0.4f, 0.6f, 0.2f});
+    auto* torsoBody = torso->AddComponent<Rigidbody>();
+    torsoBody->SetIsKinematic(true);
+    GameObject* arm = scene->CreateGameObject("Arm", &torso->transform());
+    arm->transform().SetLocalPosition({0.3f, 0.2f, 0});
+    auto* shape = arm->AddComponent<BoxCollider>();
+    shape->SetSize({0.1f, 0.6f, 0.1f});
+    shape->SetCenter({0, -0.3f, 0});
+    auto* armBody = arm->AddComponent<Rigidbody>();
+    armBody->SetIsKinematic(true);
+    armBody->SetUseGravity(false);
+    auto* joint = arm->AddComponent<CharacterJoint>();
+    joint->axis = {0, -1, 0};
+    joint->swingAxis = {1, 0, 0};
+    joint->swing1Limit = 80.0f;
+    joint->swing2Limit = 40.0f;
+    joint->lowTwistLimit = -20.0f;
+    joint->highTwistLimit = 20.0f;
+    joint->SetConnectedBody(torsoBody);
+    Frames(1, Frame);
+    auto swing = [&] {
+        glm::vec3 limb = arm->transform().TransformDirection({0, -1, 0});
+        return glm::degrees(std::acos(std::clamp(glm::dot(limb, torso->transform().TransformDirection({0, -1, 0})), -1.0f, 1.0f)));
+    };
+
+    arm->transform().SetLocalRotation(glm::angleAxis(glm::radians(-40.0f), glm::vec3(1, 0, 0)));
+    EXPECT_FALSE(joint->ClampPoseToLimits()) << "within the limits: left as it is";
+    EXPECT_NEAR(swing(), 40.0f, 0.01f);
+    // Raised to aim, past the 80 degree swing: turned back inside, the shoulder where it was.
+    glm::vec3 shoulder = arm->transform().Position();
+    arm->transform().SetLocalRotation(glm::angleAxis(glm::radians(-100.0f), glm::vec3(1, 0, 0)) *
+                                      glm::angleAxis(glm::radians(35.0f), glm::vec3(0, 1, 0)));
+    Frames(1, Frame);  // the kinematic body follows the pose
+    EXPECT_TRUE(joint->ClampPoseToLimits());
+    EXPECT_LT(swing(), 80.0f);
+    EXPECT_GT(swing(), 60.0f);
+    EXPECT_LT(glm::distance(arm->transform().Position(), shoulder), 1e-4f);
+
+    // Released and swung on: the limit stops it near 80 degrees from the rigged pose, not 80
+    // degrees beyond the pose it was released in.
+    armBody->SetIsKinematic(false);
+    Frames(1, Frame);
+    armBody->SetAngularVelocity({-6.0f, 0, 0});
+    float most = 0.0f;
+    for (int i = 0; i < 50; ++i) {
+        Frames(1, Frame);
+        most = std::max(most, swing());
+    }
+    EXPECT_LT(most, 88.0f);
+    glm::vec3 a, b;
+    ASSERT_TRUE(joint->WorldAnchors(a, b));
+    EXPECT_LT(glm::distance(a, b), 0.05f);
 }

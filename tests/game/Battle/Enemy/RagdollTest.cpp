@@ -1,11 +1,15 @@
 #include "Battle/Enemy/Ragdoll.h"
 
+#include <deque>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/CharacterRig.h"
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "support/SceneFixture.h"
@@ -30,7 +34,11 @@ struct FakeBullet : IBullet {
 
 struct FakeAnimation : ICharacterAnimation {
     int disabled = 0;
-    void DisableAnimator() override { ++disabled; }
+    Animator* animator = nullptr;
+    void DisableAnimator() override {
+        ++disabled;
+        if (animator) animator->SetEnabled(false);
+    }
 };
 
 class RagdollTest : public SceneFixture {
@@ -111,6 +119,147 @@ TEST_F(RagdollTest, WithoutABulletTheBodyOnlyGoesLimp) {
     glm::vec3 v = Torso()->Velocity();
     EXPECT_NEAR(v.x, 0.0f, 0.05f);
     EXPECT_NEAR(v.z, 0.0f, 0.05f);
+}
+
+// A character as the templates make it, posed by the game's animator, for the pose it dies in.
+struct Character {
+    Ragdoll* ragdoll = nullptr;
+    CharacterRig* rig = nullptr;
+    RagdollOperations* ops = nullptr;
+    FakeAnimation animation;
+};
+
+struct DeathPose {
+    const char* name;
+    const char* profile;
+    bool run;
+    float aimWeight;
+    float aimAngle;
+    bool melee;     // killed at the top of a strike, blade raised overhead
+    int push;       // 0 none, 1 a bullet along +z, 2 an explosion beside it
+    bool second;    // a second corpse dies half overlapping the first
+};
+
+class RagdollRestTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        std::ifstream in(std::string(GAME_DATA_DIR) + "/physics_layers.json");
+        ASSERT_TRUE(PhysicsLayers::LoadFromJson(nlohmann::json::parse(in)));
+        ASSERT_TRUE(RigProfile::LoadAll(std::string(GAME_DATA_DIR) + "/rig.json"));
+        controller = AnimatorController::Load(std::string(GAME_DATA_DIR) + "/anim/character.json");
+        ASSERT_TRUE(controller);
+        GameObject* floor = scene->CreateGameObject("Floor");
+        floor->SetLayer(PhysicsLayers::NameToLayer("Obstacle"));
+        floor->transform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+    }
+    void TearDown() override {
+        Random::ClearScript();
+        characters.clear();
+        SceneFixture::TearDown();
+        PhysicsLayers::ResetDefaults();
+    }
+
+    Character& Make(const DeathPose& pose, glm::vec3 at) {
+        auto c = std::make_unique<Character>();
+        GameObject* root = scene->CreateGameObject("Enemy");
+        root->transform().SetPosition(at);
+        auto* capsule = root->AddComponent<CapsuleCollider>();
+        GameObject* rotator = scene->CreateGameObject("Rotator", &root->transform());
+        auto* animator = rotator->AddComponent<Animator>();
+        animator->SetRuntimeAnimatorController(controller);
+        c->rig = rotator->AddComponent<CharacterRig>();
+        EXPECT_TRUE(c->rig->Build(pose.profile));
+        c->rig->SetAnimator(animator);
+        c->rig->BuildRagdoll();
+        c->ops = rotator->AddComponent<RagdollOperations>();
+        c->ops->RefreshComponents();
+        c->ragdoll = root->AddComponent<Ragdoll>();
+        c->ragdoll->_ragdollOperations = c->ops;
+        c->ragdoll->_capsuleCollider = capsule;
+        c->animation.animator = animator;
+        animator->SetBool("Run", pose.run);
+        animator->SetLayerWeight(1, pose.aimWeight);
+        animator->SetFloat("AimAngle", pose.aimAngle);
+        characters.push_back(std::move(c));
+        return *characters.back();
+    }
+
+    std::shared_ptr<const AnimatorController> controller;
+    std::vector<std::unique_ptr<Character>> characters;
+};
+
+// Corpses fall limp and come to rest in every pose the game kills them in: each body of the
+// ragdoll asleep a few seconds after the death, each limb within its joint's limits of the rig's
+// standing pose, nothing thrown off or sunk into the floor.
+TEST_F(RagdollRestTest, CorpsesComeToRestWithinTheirLimitsInEveryDeathPose) {
+    const DeathPose poses[] = {
+        {"idle", "enemy", false, 0.0f, 0.0f, false, 0, false},
+        {"running", "enemy", true, 0.0f, 0.0f, false, 0, false},
+        {"aiming level", "enemy", false, 1.0f, 0.0f, false, 0, false},
+        {"aiming up while running", "enemy", true, 1.0f, 25.0f, false, 0, false},
+        {"aiming down", "enemy", false, 1.0f, -30.0f, false, 0, false},
+        {"aiming, shot", "enemy", false, 1.0f, 0.0f, false, 1, false},
+        {"aiming, blown up", "enemy", false, 1.0f, 0.0f, false, 2, false},
+        {"aiming, two corpses overlapping", "enemy", false, 1.0f, 0.0f, false, 1, true},
+        {"striking", "brawler", false, 0.0f, 0.0f, true, 0, false},
+        {"heavy, aiming", "fat", false, 1.0f, 0.0f, false, 0, false},
+        {"boss, aiming", "boss", false, 1.0f, 10.0f, false, 1, false},
+        {"boss, striking", "bossMelee", false, 0.0f, 0.0f, true, 0, false},
+    };
+    constexpr float Seconds = 6.0f;
+    for (const DeathPose& pose : poses) {
+        SCOPED_TRACE(pose.name);
+        TearDown();
+        SetUp();
+        std::vector<Character*> dying{&Make(pose, {0, 0, 0})};
+        if (pose.second) dying.push_back(&Make(pose, {0.3f, 0, 0.5f}));
+        Frames(30, 0.02f);
+        if (pose.melee) {
+            for (Character* c : dying) c->animation.animator->SetTrigger("Melee");
+            Frames(12, 0.02f);
+        }
+        FakeBullet bullet;
+        bullet.force = std::make_shared<BulletExplosionForce>(2.0f, 4.0f, 5.0f, 1.0f);
+        bullet.explosion = pose.push == 2;
+        bullet.position = glm::vec3(-1.0f, 0.5f, 0.0f);
+        std::vector<float> standing;
+        for (Character* c : dying) standing.push_back(c->rig->PartTransform(RigPartId::Body)->Position().y);
+        // The strength, then the deviation from the bullet's line (explosions draw the strength only).
+        const std::deque<float> draws[] = {{0.5f, 0.8f, 0.6f, 0.3f}, {0.2f, 0.3f, 0.5f, 0.7f}};
+        for (size_t i = 0; i < dying.size(); ++i) {
+            Random::ScriptFloats(draws[i]);
+            dying[i]->ragdoll->Activate(&dying[i]->animation, pose.push ? &bullet : nullptr);
+            Random::ClearScript();
+        }
+        Frames(int(Seconds / 0.02f), 0.02f);
+        for (size_t i = 0; i < dying.size(); ++i) {
+            Character* c = dying[i];
+            Transform* torso = c->rig->PartTransform(RigPartId::Body);
+            EXPECT_LT(torso->Position().y, 0.5f * standing[i]) << "fell";
+            for (auto& h : c->ops->Rigidbodies()) {
+                Rigidbody* b = h.Get();
+                const std::string& part = b->gameObject().Name();
+                EXPECT_TRUE(b->IsSleeping()) << part << " still moving at " << glm::length(b->AngularVelocity())
+                                             << " rad/s after " << Seconds << " s";
+                EXPECT_GT(b->transform().Position().y, -0.05f) << part << " sank into the floor";
+                EXPECT_LT(glm::length(glm::vec2(b->transform().Position().x, b->transform().Position().z)), 4.0f)
+                    << part << " thrown off";
+            }
+            for (auto& h : c->ops->CharacterJoints()) {
+                CharacterJoint* j = h.Get();
+                Transform& limb = j->transform();
+                // The rig stands with every limb unturned on the torso.
+                float swing = glm::degrees(std::acos(std::clamp(
+                    glm::dot(limb.TransformDirection(j->axis), torso->TransformDirection(j->axis)), -1.0f, 1.0f)));
+                EXPECT_LT(swing, std::max(j->swing1Limit, j->swing2Limit) + 8.0f) << limb.gameObject().Name();
+                glm::vec3 a, b;
+                ASSERT_TRUE(j->WorldAnchors(a, b));
+                EXPECT_LT(glm::distance(a, b), 0.05f) << limb.gameObject().Name() << " came off";
+            }
+        }
+    }
 }
 
 }  // namespace
