@@ -195,9 +195,12 @@ struct Mesh::DetailSource {
 
 int Mesh::DetailSegments(int level) { return kSegments[ClampLevel(level)]; }
 
-int Mesh::DetailLevelFor(float radiusPixels, float tolerancePixels) {
-    for (int level = kDetailLevels - 1; level > 0; --level)
-        if (radiusPixels * (1.0f - std::cos(glm::pi<float>() / float(kSegments[level]))) <= tolerancePixels) return level;
+int Mesh::DetailLevelFor(float radiusPixels, float tolerancePixels, float chordPixels) {
+    for (int level = kDetailLevels - 1; level > 0; --level) {
+        float half = glm::pi<float>() / float(kSegments[level]);
+        if (radiusPixels * (1.0f - std::cos(half)) <= tolerancePixels && 2.0f * radiusPixels * std::sin(half) <= chordPixels)
+            return level;
+    }
     return 0;
 }
 

@@ -56,11 +56,12 @@ public:
     // The largest radius of the mesh's round surfaces in mesh space (0 when it has none): how far
     // a coarser copy's outline may lie inside the full one's scales with it.
     float RoundRadius() const { return _roundRadius; }
-    // The coarsest level whose outline lies within `tolerancePixels` of the round one, for a round
-    // surface `radiusPixels` in radius on screen (its chords fall short by r (1 - cos(pi/segments))).
-    // A quarter pixel leaves close-ups (the lobby's character) at full detail and flips at most a
-    // pixel here and there along the outline of a small one.
-    static int DetailLevelFor(float radiusPixels, float tolerancePixels = 0.25f);
+    // The coarsest level for a round surface `radiusPixels` in radius on screen whose outline lies
+    // within `tolerancePixels` of the round one (a chord falls short by r (1 - cos(pi/segments)))
+    // and whose chords are at most `chordPixels` long (2 r sin(pi/segments)), so no flat run shows
+    // along a large outline. Close-ups (the lobby's character) keep full detail; a small ball's
+    // outline flips a pixel here and there.
+    static int DetailLevelFor(float radiusPixels, float tolerancePixels = 0.5f, float chordPixels = 5.0f);
 
     struct Part {
         PrimitiveType type;

@@ -36,8 +36,8 @@ bool OutsideView(const glm::mat4& clip, const glm::vec3& lo, const glm::vec3& hi
 
 // The level of detail a mesh with round surfaces is drawn at: the radius of its roundest part on
 // screen, taken at the nearest its bounds come to the camera, picks the coarsest copy whose outline
-// stays within a quarter pixel of the full one. `pixelsPerUnit` is how many pixels one unit spans at
-// clip w = 1.
+// stays within half a pixel of the full one, in chords of a few pixels. `pixelsPerUnit` is how
+// many pixels one unit spans at clip w = 1.
 const Mesh* DetailFor(const Mesh* mesh, const glm::mat4& model, const glm::mat4& viewProjection,
                       const glm::mat4& projection, float pixelsPerUnit) {
     if (mesh->DetailLevelCount() <= 1) return mesh;
@@ -106,7 +106,7 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
         }
         MeshDraw d;
         d.meshRef = r->GetMesh();  // keeps the coarser copies alive too
-        d.mesh = DetailFor(mesh, model, viewProjection, projection, pixelsPerUnit);
+        d.mesh = levelsOfDetail ? DetailFor(mesh, model, viewProjection, projection, pixelsPerUnit) : mesh;
         d.model = model;
         d.color = r->GetColor();
         if (m) {

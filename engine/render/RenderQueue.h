@@ -64,6 +64,9 @@ public:
     Color clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     // Meshes left out because they lie wholly outside the camera's view.
     int culled = 0;
+    // Round meshes small on screen are drawn from coarser copies (Mesh::Detail). A queue that is
+    // only counted, never drawn, leaves this off and makes no copies.
+    bool levelsOfDetail = true;
 
 private:
     // The ribbons of the frame before, emptied: the next frame fills their lists again instead

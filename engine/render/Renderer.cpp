@@ -21,6 +21,7 @@ void NullRenderer::RenderFrame(Scene& scene) {
     _stats = {};
     if (Camera* cam = Camera::Main(scene)) {
         RenderQueue q;
+        q.levelsOfDetail = false;  // nothing is drawn
         q.Build(scene, *cam);
         _stats.meshDraws = int(q.opaque.size() + q.transparent.size());
         _stats.transparentDraws = int(q.transparent.size());

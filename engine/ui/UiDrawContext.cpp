@@ -14,10 +14,12 @@ namespace engine::ui {
 namespace {
 UiDrawContext::DrawCallback g_flatShading = nullptr;
 
-// Plain shapes smaller than this (screen pixels) stay on whichever shader is current: the white
-// sprite read through the texture gives the same pixels, and switching shaders costs a draw
-// command and a state reset each way, dearer than the texture reads of a small shape.
-constexpr float kFlatShapeArea = 64.0f * 64.0f;
+// Plain shapes smaller than this share of the screen stay on whichever shader is current: the
+// white sprite read through the texture gives the same pixels. Switching shaders costs a draw
+// command and a state reset each way on the thread that issues the draws (the rasteriser's
+// threads read the texture in parallel), dearer than the texture reads of all but the largest
+// shapes; a screen-wide panel still switches.
+constexpr float kFlatShapeShare = 0.25f;
 
 float PolygonArea(const ImVec2* p, int count) {
     float twice = 0.0f;
@@ -153,6 +155,8 @@ UiDrawContext::~UiDrawContext() { Flat(false); }
 
 void UiDrawContext::SetFlatShading(DrawCallback begin) { g_flatShading = begin; }
 
+float UiDrawContext::FlatShapeArea() const { return kFlatShapeShare * _screenWidth * _screenHeight; }
+
 void UiDrawContext::Flat(bool on) {
     if (on == _flat || (on && !g_flatShading)) return;
     _list.AddCallback(on ? g_flatShading : ImDrawCallback_ResetRenderState, nullptr);
@@ -193,7 +197,7 @@ void UiDrawContext::Quad(const Rect& rect, const Sprite* sprite, const glm::vec2
                                s(rect.x, rect.y + rect.height)};
     SpriteRef white;
     if (!sprite) {
-        Flat(_flat || PolygonArea(corners, 4) >= kFlatShapeArea);
+        Flat(_flat || PolygonArea(corners, 4) >= FlatShapeArea());
         white = SpriteAtlas::Shared().White();
         sprite = white.get();
     } else {
@@ -244,7 +248,7 @@ void UiDrawContext::Fan(const glm::vec2* points, const glm::vec2* uvs, int count
     }
     SpriteRef white;
     if (!sprite) {
-        Flat(_flat || PolygonArea(screen.data(), count) >= kFlatShapeArea);
+        Flat(_flat || PolygonArea(screen.data(), count) >= FlatShapeArea());
         white = SpriteAtlas::Shared().White();
         sprite = white.get();
     } else {

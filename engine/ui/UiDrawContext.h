@@ -28,7 +28,7 @@ public:
     UiDrawContext& operator=(const UiDrawContext&) = delete;
 
     // A GL renderer sets a draw-list callback that switches to a shader without a texture fetch;
-    // plain-coloured shapes (the white sprite) are then drawn with it. A texture fetch is the
+    // large plain-coloured shapes (the white sprite) are then drawn with it. A texture fetch is the
     // dearest step of a software rasteriser and times one changes nothing. Null: no switching.
     using DrawCallback = void (*)(const ImDrawList*, const ImDrawCmd*);
     static void SetFlatShading(DrawCallback begin);
@@ -72,6 +72,7 @@ private:
     // (null returned).
     const Sprite* SetFontTexture();
     void Flat(bool on);
+    float FlatShapeArea() const;
     ImDrawList& _list;
     float _screenWidth;
     float _screenHeight;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -188,14 +189,22 @@ namespace {
 // GAME_FRAME_PHASES=1: each phase of the drawing is finished before the next starts and timed, so
 // the software rasteriser's share of each shows (the waits make the frame itself slower). The 3-D
 // pass is split into its four kinds of draws, each with its draw calls, triangles and the
-// fragments that passed the depth test (an occlusion query).
+// fragments that passed the depth test (an occlusion query). "main thread" is the CPU time the
+// calling thread spent issuing each phase.
 enum Phase { kTargets, kOpaque, kTransparent, kBillboards, kRibbons, kUiLists, kUiDraw, kPhaseCount };
 const char* const kPhaseNames[kPhaseCount] = {"targets", "opaque", "transparent", "particles", "lines and trails",
                                                "interface lists", "interface drawing"};
+// The calling thread's CPU time, which the waits for the rasteriser do not count.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 struct PhaseClock {
     bool on = std::getenv("GAME_FRAME_PHASES") != nullptr;
     std::chrono::steady_clock::time_point last;
-    double ms[kPhaseCount] = {};
+    double lastCpu = 0.0;
+    double ms[kPhaseCount] = {}, cpu[kPhaseCount] = {};
     double draws[kPhaseCount] = {}, triangles[kPhaseCount] = {}, fragments[kPhaseCount] = {};
     unsigned query = 0;
     int open = -1;
@@ -227,6 +236,7 @@ struct PhaseClock {
         if (!query) glGenQueries(1, &query);
         glFinish();
         last = std::chrono::steady_clock::now();
+        lastCpu = ThreadCpuMs();
     }
     // Fragments of the draws up to the next Mark go to the phase.
     void Begin(int phase) {
@@ -247,12 +257,16 @@ struct PhaseClock {
         auto now = std::chrono::steady_clock::now();
         ms[phase] += std::chrono::duration<double, std::milli>(now - last).count();
         last = now;
+        double nowCpu = ThreadCpuMs();
+        cpu[phase] += nowCpu - lastCpu;
+        lastCpu = nowCpu;
     }
     void EndFrame(float screen) {
         if (!on || ++frames < 120) return;
         std::string line;
         for (int p = 0; p < kPhaseCount; ++p) {
-            line += fmt::format("{0}{1} {2:.2f} ms", p ? "; " : "", kPhaseNames[p], ms[p] / frames);
+            line += fmt::format("{0}{1} {2:.2f} ms, main thread {3:.2f}", p ? "; " : "", kPhaseNames[p], ms[p] / frames,
+                                cpu[p] / frames);
             if (draws[p] > 0) line += fmt::format(" ({0:.0f} draws, {1:.0f} triangles", draws[p] / frames, triangles[p] / frames);
             if (fragments[p] > 0) line += fmt::format(", {0:.2f} screens of fragments", fragments[p] / frames / screen);
             if (draws[p] > 0) line += ")";
@@ -261,7 +275,7 @@ struct PhaseClock {
                   line, uiCover / frames, uiBigQuads / frames);
         frames = 0;
         uiCover = uiBigQuads = 0.0;
-        for (int p = 0; p < kPhaseCount; ++p) ms[p] = draws[p] = triangles[p] = fragments[p] = 0.0;
+        for (int p = 0; p < kPhaseCount; ++p) ms[p] = cpu[p] = draws[p] = triangles[p] = fragments[p] = 0.0;
     }
 };
 PhaseClock& Phases() {
@@ -660,7 +674,7 @@ void GlRenderer::RenderFrame(Scene& scene) {
     if (ImDrawData* d = _ui.DrawData()) {
         phases.CountCover(*d, float(_width) * float(_height));
         phases.Begin(kUiDraw);
-        ImGui_ImplOpenGL3_RenderDrawData(d);
+        ui::ImGuiGlRenderDrawData(d);
     }
     phases.Mark(kUiDraw);
     phases.EndFrame(float(_width) * float(_height));

@@ -267,19 +267,22 @@ TEST(Mesh, RoundMeshesHaveCoarserCopiesMadeOnce) {
     EXPECT_EQ(Mesh::Primitive(PrimitiveType::Box, 3), Mesh::Primitive(PrimitiveType::Box));
 }
 
-TEST(Mesh, DetailLevelKeepsTheOutlineWithinAQuarterPixel) {
-    // Level segments: 24, 16, 12, 8, 6. A chord of n segments falls r (1 - cos(pi/n)) short.
+TEST(Mesh, DetailLevelKeepsTheOutlineWithinHalfAPixelInShortChords) {
+    // Level segments: 24, 16, 12, 8, 6. A chord of n segments falls r (1 - cos(pi/n)) short and is
+    // 2 r sin(pi/n) long.
     struct Case {
         float radiusPixels;
         int level;
     };
     const Case cases[] = {
-        {0.0f, 4}, {1.0f, 4}, {1.8f, 4},  {1.9f, 3},  {3.2f, 3},    {3.3f, 2},
-        {7.3f, 2}, {7.4f, 1}, {12.9f, 1}, {13.1f, 0}, {500.0f, 0}, {std::nanf(""), 0},
+        {0.0f, 4}, {1.0f, 4}, {3.7f, 4},  {3.8f, 3},  {6.5f, 3},    {6.6f, 2},
+        {9.6f, 2}, {9.7f, 1}, {12.8f, 1}, {12.9f, 0}, {500.0f, 0}, {std::nanf(""), 0},
     };
     for (const Case& c : cases) EXPECT_EQ(Mesh::DetailLevelFor(c.radiusPixels), c.level) << c.radiusPixels;
-    // A looser tolerance drops more.
-    EXPECT_EQ(Mesh::DetailLevelFor(6.0f, 0.5f), 3);
+    // Within half a pixel, 12 segments would do from 9.7 px on; the chords' length holds it back.
+    EXPECT_EQ(Mesh::DetailLevelFor(9.7f, 0.5f, 100.0f), 2);
+    // A stricter tolerance keeps more.
+    EXPECT_EQ(Mesh::DetailLevelFor(6.0f, 0.25f), 2);
 }
 
 TEST_F(RenderQueueTest, RoundMeshesAreDrawnCoarserTheSmallerTheyLookOnScreen) {
@@ -295,8 +298,8 @@ TEST_F(RenderQueueTest, RoundMeshesAreDrawnCoarserTheSmallerTheyLookOnScreen) {
     const Case cases[] = {
         {"close-up ball", 0, 1, 0},        // radius 45 px
         {"across the arena", 30, 1, 1},    // 10.6 px
-        {"a hand", 0, 0.1f, 2},            // 4.2 px
-        {"far away", 190, 1, 3},           // 2.1 px
+        {"a hand", 0, 0.1f, 3},            // 4.2 px
+        {"further away", 50, 1, 2},        // 7.0 px
         {"on the horizon", 290, 1, 4},     // 1.4 px
         {"around the camera", -10, 4, 0},  // the camera inside its bounds
     };
@@ -322,7 +325,7 @@ TEST_F(RenderQueueTest, RoundMeshesAreDrawnCoarserTheSmallerTheyLookOnScreen) {
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(drawnOf(renderers[i]), renderers[i]->GetMesh()->Detail(cases[i].level)) << cases[i].name;
     EXPECT_EQ(drawnOf(box), box->GetMesh().get());
-    EXPECT_EQ(drawnOf(edge), edge->GetMesh()->Detail(3));
+    EXPECT_EQ(drawnOf(edge), edge->GetMesh()->Detail(4));  // 2.1 px
 
     // A camera drawing into a small target sees the close-up ball a few pixels wide.
     auto* small = scene->CreateGameObject("Chest Camera")->AddComponent<Camera>();
@@ -330,5 +333,10 @@ TEST_F(RenderQueueTest, RoundMeshesAreDrawnCoarserTheSmallerTheyLookOnScreen) {
     small->targetTexture = MakeRenderTexture(96, 96);
     small->lens.aspect = 1.0f;
     q.Build(*scene, *small);
-    EXPECT_EQ(drawnOf(renderers[0]), renderers[0]->GetMesh()->Detail(2));  // 4.6 px
+    EXPECT_EQ(drawnOf(renderers[0]), renderers[0]->GetMesh()->Detail(3));  // 4.6 px
+
+    // A queue that is only counted draws every mesh as it is.
+    q.levelsOfDetail = false;
+    q.Build(*scene, *camera);
+    for (const MeshDraw& d : q.opaque) EXPECT_EQ(d.mesh, d.meshRef.get());
 }

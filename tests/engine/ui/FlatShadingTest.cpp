@@ -53,11 +53,16 @@ TEST_F(FlatShadingTest, PlainShapesSwitchToTheFlatShaderAndTexturedOnesBack) {
     auto* caption = scene->CreateGameObject("Caption", &canvas->transform());
     caption->AddComponent<RectTransform>()->Place(glm::vec2(0.5f), {200, 50}, {0, -100});
     caption->AddComponent<Text>("Yo", 30);
-    MakeImage("Over", &canvas->gameObject(), {0, 100}, {100, 100});
+    MakeImage("Panel", &canvas->gameObject(), {0, 100}, {200, 200});
+    auto* note = scene->CreateGameObject("Note", &canvas->transform());
+    note->AddComponent<RectTransform>()->Place(glm::vec2(0.5f), {200, 50}, {0, 100});
+    note->AddComponent<Text>("Ok", 30);
+    MakeImage("Over", &canvas->gameObject(), {0, 100}, {300, 500});
     renderer.Build(*scene, 540, 960);
-    // Both large plain rectangles share one switch, the text goes back to the texture, the small
-    // badge between two texts stays on it (a switch costs more than the texture reads of a shape
-    // that small), the last large one switches again and the list ends on the textured shader.
+    // The screen-wide dimmer switches and the card after it keeps the flat shader, the text goes
+    // back to the texture; the badge, the panel and the text between them stay on it (a switch
+    // costs more than the texture reads of any shape under a quarter of the screen); the one over
+    // a quarter switches again and the list ends on the textured shader.
     EXPECT_EQ(Commands(*renderer.DrawData()), "FDRDFDR");
 
     UiDrawContext::SetFlatShading(nullptr);
@@ -87,7 +92,7 @@ TEST_F(FlatShadingTest, OnlyAWhiteCentreWithItsRingIsDrawnFlat) {
     }
 
     UiRenderer renderer;
-    auto* image = MakeImage("Card", &canvas->gameObject(), {0, 0}, {200, 200})->GetComponent<Image>();
+    auto* image = MakeImage("Card", &canvas->gameObject(), {0, 0}, {400, 400})->GetComponent<Image>();
     image->type = ImageType::Sliced;
     image->sprite = atlas.Get("flat-white");
     renderer.Build(*scene, 540, 960);
