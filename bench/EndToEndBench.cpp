@@ -286,53 +286,72 @@ void AddCrossFire(engine::Scene& scene, int count) {
     }
 }
 
+// The heavy arena entered, its cross-fire set up, and the boss entrance played while the enemies
+// wake and close in. False when it did not start.
+bool StartHeavyArena(Game& game, benchmark::State& state, bool windowed) {
+    if (!game.Start(true, 0, windowed) || !game.EnterBattle()) return false;
+    AddCrossFire(game.Scene(), int(state.range(0)));
+    for (int i = 0; i < 180; ++i) game.Frame();
+    return true;
+}
+
+// The character stands and fires; every few seconds it steps aside, as a player would.
+void PlayerMoves(Game& game, int frame) {
+    if (frame % 150 == 75 && game.Playing()) engine::ui::Automation(game.Scene()).HoldJoystick(1.0f, 0.0f, 20);
+}
+
 // Plays until the 600 timed frames of the heaviest sub-area are done; the figures go to counters.
 void HeaviestSubArea(benchmark::State& state, bool windowed) {
     for (auto _ : state) {
         state.PauseTiming();
-        Game game;
-        if (!game.Start(true, 0, windowed) || !game.EnterBattle()) {
-            state.SkipWithError("the heavy arena did not start");
-            return;
-        }
-        AddCrossFire(game.Scene(), int(state.range(0)));
-        // Let the boss entrance play and the enemies wake and close in.
-        for (int i = 0; i < 180; ++i) game.Frame();
-        std::vector<double> ms;
-        double bullets = 0;
-        game.timeCpu = true;
-        double cpu0 = game.cpuMs, main0 = game.mainMs;
-        state.ResumeTiming();
-        for (int i = 0; i < 600; ++i) {
-            ms.push_back(game.Frame());
-            bullets += game.BulletsInFlight();
-            // The character stands and fires; every few seconds it steps aside, as a player would.
-            if (i % 150 == 75 && game.Playing()) engine::ui::Automation(game.Scene()).HoldJoystick(1.0f, 0.0f, 20);
-        }
-        state.PauseTiming();
+        {
+            Game game;
+            if (!StartHeavyArena(game, state, windowed)) {
+                state.SkipWithError("the heavy arena did not start");
+                return;
+            }
+            std::vector<double> ms;
+            double bullets = 0;
+            game.timeCpu = true;
+            double cpu0 = game.cpuMs, main0 = game.mainMs;
+            state.ResumeTiming();
+            for (int i = 0; i < 600; ++i) {
+                ms.push_back(game.Frame());
+                bullets += game.BulletsInFlight();
+                PlayerMoves(game, i);
+            }
+            state.PauseTiming();
 #ifdef BENCH_HAS_WINDOW
-        // GAME_BENCH_SCREENSHOT=FILE: the last timed frame as a PNG, to look at what was drawn.
-        if (const char* png = std::getenv("GAME_BENCH_SCREENSHOT"); png && game.gl) {
-            int w = 0, h = 0;
-            std::vector<uint8_t> rgba;
-            if (game.gl->ReadPixels(w, h, rgba)) engine::WritePng(png, w, h, rgba);
-        }
+            // GAME_BENCH_SCREENSHOT=FILE: the last timed frame as a PNG, to look at what was drawn.
+            if (const char* png = std::getenv("GAME_BENCH_SCREENSHOT"); png && game.gl) {
+                int w = 0, h = 0;
+                std::vector<uint8_t> rgba;
+                if (game.gl->ReadPixels(w, h, rgba)) engine::WritePng(png, w, h, rgba);
+            }
 #endif
-        state.counters["median_ms"] = Percentile(ms, 0.5);
-        state.counters["p99_ms"] = Percentile(ms, 0.99);
-        // Less swayed by the machine's load than the wall time: process CPU a frame.
-        state.counters["cpu_ms"] = (game.cpuMs - cpu0) / 600.0;
-        state.counters["main_thread_ms"] = (game.mainMs - main0) / 600.0;
-        state.counters["bullets_in_flight"] = bullets / 600.0;
+            state.counters["median_ms"] = Percentile(ms, 0.5);
+            state.counters["p99_ms"] = Percentile(ms, 0.99);
+            // Less swayed by the machine's load than the wall time: process CPU a frame.
+            state.counters["cpu_ms"] = (game.cpuMs - cpu0) / 600.0;
+            state.counters["main_thread_ms"] = (game.mainMs - main0) / 600.0;
+            state.counters["bullets_in_flight"] = bullets / 600.0;
+            state.counters["rss_MB"] = ResidentMb();
+            state.counters["heap_MB"] = double(BenchLiveHeapBytes()) / (1024.0 * 1024.0);
+        }
 #ifdef BENCH_HAS_WINDOW
-        if (game.gl) {
-            // 600 more frames as the game's loop runs them, each step straight after the last
-            // with nothing waited for: from one step's end to the next (the last one until its
-            // drawing is finished).
+        if (windowed) {
+            // The same 600 frames of a second run as the game's loop runs them: each step straight
+            // after the last with nothing waited for, timed from one step's end to the next (the
+            // last one until its drawing is finished). The fight thins out as it goes on, so
+            // these are the same frames of the fight as the figures above, not the 600 after.
+            Game game;
+            if (!StartHeavyArena(game, state, windowed)) {
+                state.SkipWithError("the heavy arena did not start a second time");
+                return;
+            }
             std::vector<double> interval;
             // Nothing of the bench runs between these frames: the CPU clocks are read once around them.
-            game.timeCpu = false;
-            double loopCpu0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID), loopMain0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+            double cpu0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID), main0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
             state.ResumeTiming();
             auto last = Clock::now();
             for (int i = 0; i < 600; ++i) {
@@ -341,17 +360,15 @@ void HeaviestSubArea(benchmark::State& state, bool windowed) {
                 auto now = Clock::now();
                 interval.push_back(Ms(now - last));
                 last = now;
-                if (i % 150 == 75 && game.Playing()) engine::ui::Automation(game.Scene()).HoldJoystick(1.0f, 0.0f, 20);
+                PlayerMoves(game, i);
             }
             state.PauseTiming();
-            state.counters["loop_cpu_ms"] = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - loopCpu0) / 600.0;
-            state.counters["loop_main_thread_ms"] = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - loopMain0) / 600.0;
+            state.counters["loop_cpu_ms"] = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpu0) / 600.0;
+            state.counters["loop_main_thread_ms"] = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - main0) / 600.0;
             state.counters["loop_median_ms"] = Percentile(interval, 0.5);
             state.counters["loop_p99_ms"] = Percentile(interval, 0.99);
         }
 #endif
-        state.counters["rss_MB"] = ResidentMb();
-        state.counters["heap_MB"] = double(BenchLiveHeapBytes()) / (1024.0 * 1024.0);
         state.ResumeTiming();
     }
 }

@@ -304,7 +304,7 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     if (!_ready) return;
-    if (_flushed) glDeleteSync(static_cast<GLsync>(_flushed));
+    if (_flushQuery) glDeleteQueries(1, &_flushQuery);
     ui::UiDrawContext::SetFlatShading(nullptr);
     ui::ImGuiGlFlatShadingShutdown();
     ImGui_ImplOpenGL3_Shutdown();
@@ -690,18 +690,23 @@ void GlRenderer::Finish() {
     if (_ready) glFinish();
 }
 
+// The end of a frame is marked by a timestamp query rather than a fence: creating a fence makes
+// llvmpipe rasterise everything issued at once and wait for it, a query lets its threads work
+// while this thread goes on.
 void GlRenderer::Flush() {
     if (!_ready) return;
-    if (_flushed) glDeleteSync(static_cast<GLsync>(_flushed));
-    _flushed = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (!_flushQuery) glGenQueries(1, &_flushQuery);
+    glQueryCounter(_flushQuery, GL_TIMESTAMP);
+    _flushPending = true;
     glFlush();
 }
 
 void GlRenderer::WaitFlushed() {
-    if (!_flushed) return;
-    glClientWaitSync(static_cast<GLsync>(_flushed), 0, GL_TIMEOUT_IGNORED);
-    glDeleteSync(static_cast<GLsync>(_flushed));
-    _flushed = nullptr;
+    if (!_flushPending) return;
+    // The timestamp is written once every command before it has finished.
+    GLuint64 when = 0;
+    glGetQueryObjectui64v(_flushQuery, GL_QUERY_RESULT, &when);
+    _flushPending = false;
 }
 
 bool GlRenderer::ReadPixels(int& width, int& height, std::vector<uint8_t>& rgba) {

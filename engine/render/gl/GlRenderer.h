@@ -74,7 +74,8 @@ private:
     RenderQueue _queue;
     ui::UiRenderer _ui;
     int _frame = 0;
-    void* _flushed = nullptr;  // GLsync of the last Flush
+    unsigned _flushQuery = 0;  // ends with the commands of the last Flush
+    bool _flushPending = false;
 };
 
 }  // namespace engine
