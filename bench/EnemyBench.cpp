@@ -3,12 +3,14 @@
 // waking a sub-area's enemies, and an end panel's activation.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <utility>
+#include <vector>
 
 #include "Bank.h"
 #include "Battle/BattleLevelManager.h"
@@ -271,6 +273,7 @@ void BM_HitWithAllyAlert(benchmark::State& state) {
     NoDirectionBullet b;
     EnemyHealth* target = nullptr;
     double wall = 0.0, cpuNs = 0.0;
+    std::vector<double> walls;
     const engine::HookId hook = w.scene->AddHook(engine::FramePhase::Physics, [&] {
         if (!target) return;
         EnemyHealth* h = std::exchange(target, nullptr);
@@ -291,9 +294,16 @@ void BM_HitWithAllyAlert(benchmark::State& state) {
         target = w.enemies[0]->_health.Get();
         while (target) w.Frames(1);  // up to the next frame with a fixed step
         state.SetIterationTime(wall);
+        walls.push_back(wall);
     }
     w.scene->RemoveHook(hook);
     state.counters["cpu_us"] = cpuNs * 1e-3 / double(std::max<int64_t>(state.iterations(), 1));
+    // The mean above takes in every preempted or interrupted hit on a shared machine.
+    std::sort(walls.begin(), walls.end());
+    if (!walls.empty()) {
+        state.counters["median_us"] = walls[walls.size() / 2] * 1e6;
+        state.counters["p90_us"] = walls[walls.size() * 9 / 10] * 1e6;
+    }
 }
 // Each iteration builds a pack (a few ms), so the count is fixed.
 BENCHMARK(BM_HitWithAllyAlert)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
