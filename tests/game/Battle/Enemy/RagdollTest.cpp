@@ -32,6 +32,13 @@ struct FakeBullet : IBullet {
     ItemType PlayerWeaponType() const override { return ItemType::Head; }
 };
 
+// Both fixtures build rigs with the game's own layers and profiles.
+void LoadLayersAndRigs() {
+    std::ifstream in(std::string(GAME_DATA_DIR) + "/physics_layers.json");
+    ASSERT_TRUE(PhysicsLayers::LoadFromJson(nlohmann::json::parse(in)));
+    ASSERT_TRUE(RigProfile::LoadAll(std::string(GAME_DATA_DIR) + "/rig.json"));
+}
+
 struct FakeAnimation : ICharacterAnimation {
     int disabled = 0;
     Animator* animator = nullptr;
@@ -45,9 +52,7 @@ class RagdollTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        std::ifstream in(std::string(GAME_DATA_DIR) + "/physics_layers.json");
-        ASSERT_TRUE(PhysicsLayers::LoadFromJson(nlohmann::json::parse(in)));
-        ASSERT_TRUE(RigProfile::LoadAll(std::string(GAME_DATA_DIR) + "/rig.json"));
+        ASSERT_NO_FATAL_FAILURE(LoadLayersAndRigs());
         GameObject* root = scene->CreateGameObject("Enemy");
         capsule = root->AddComponent<CapsuleCollider>();
         GameObject* model = scene->CreateGameObject("Model", &root->transform());
@@ -144,9 +149,7 @@ class RagdollRestTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        std::ifstream in(std::string(GAME_DATA_DIR) + "/physics_layers.json");
-        ASSERT_TRUE(PhysicsLayers::LoadFromJson(nlohmann::json::parse(in)));
-        ASSERT_TRUE(RigProfile::LoadAll(std::string(GAME_DATA_DIR) + "/rig.json"));
+        ASSERT_NO_FATAL_FAILURE(LoadLayersAndRigs());
         controller = AnimatorController::Load(std::string(GAME_DATA_DIR) + "/anim/character.json");
         ASSERT_TRUE(controller);
         GameObject* floor = scene->CreateGameObject("Floor");
