@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 namespace {
+// The render phase (drawing, and in a window the wait for the frame before), so that a profile
+// can tell the simulation of a frame from its drawing.
+ProfileZone s_renderZone("Scene.Render");
+
 std::unordered_map<std::string, TemplateBuilder>& Templates() {
     static std::unordered_map<std::string, TemplateBuilder> t;
     return t;
@@ -441,7 +446,10 @@ void Scene::Step(float unscaledDt) {
     }
     RunHooks(FramePhase::LateUpdate);
     RunHooks(FramePhase::Camera);
-    RunHooks(FramePhase::Render);
+    {
+        ProfileScope render(s_renderZone);
+        RunHooks(FramePhase::Render);
+    }
     RunHooks(FramePhase::EndOfFrame);
     FreeDestroyed();
     s_current = previous ? previous : this;
