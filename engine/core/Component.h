@@ -33,8 +33,8 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // Which frame hooks T overrides. A hook that cannot be inspected (private, ambiguous) counts as
-    // overridden, so the answer errs on calling too often.
+    // Which frame and contact hooks T overrides. A hook that cannot be inspected (private,
+    // ambiguous) counts as overridden, so the answer errs on calling too often.
     template <class T>
     static constexpr uint8_t FrameCallbacksOf() {
         uint8_t f = 0;
@@ -44,8 +44,20 @@ public:
             f |= CallsLateUpdate;
         if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
             f |= CallsFixedUpdate;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>; })
+            f |= CallsTriggerEnter;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>; })
+            f |= CallsTriggerStay;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>; })
+            f |= CallsTriggerExit;
+        if constexpr (!requires {
+                          requires std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>;
+                      })
+            f |= CallsCollisionEnter;
         return f;
     }
+    // Whether the component's type overrides the hook (see FrameCallbacksOf).
+    bool Calls(uint8_t callback) const { return (_frameCallbacks & callback) != 0; }
 
     // Runs the routine at once up to its first wait; it then resumes at the frame's timer point.
     RoutineId StartRoutine(Routine routine);
@@ -72,8 +84,18 @@ public:
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnApplicationFocus(bool) {}
 
-    // Which of the per-frame hooks a component type overrides, so that the frame visits only those.
-    enum FrameCallbacks : uint8_t { CallsUpdate = 1, CallsLateUpdate = 2, CallsFixedUpdate = 4, CallsAll = 7 };
+    // Which of the per-frame and contact hooks a component type overrides, so that the frame and
+    // the contact delivery visit only those.
+    enum FrameCallbacks : uint8_t {
+        CallsUpdate = 1,
+        CallsLateUpdate = 2,
+        CallsFixedUpdate = 4,
+        CallsTriggerEnter = 8,
+        CallsTriggerStay = 16,
+        CallsTriggerExit = 32,
+        CallsCollisionEnter = 64,
+        CallsAll = 127
+    };
 
 private:
     friend class GameObject;

@@ -18,6 +18,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::SetLayerRecursively(int layer) {
     _layer = layer;
+    _transform.ListIfWatched();
     for (Transform* c : _transform.Children()) c->gameObject().SetLayerRecursively(layer);
 }
 

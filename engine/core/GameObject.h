@@ -51,7 +51,10 @@ public:
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return _tag == tag; }
     int Layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer) {
+        _layer = layer;
+        _transform.ListIfWatched();
+    }
     void SetLayerRecursively(int layer);
 
     bool ActiveSelf() const { return _activeSelf; }

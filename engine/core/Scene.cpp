@@ -148,6 +148,12 @@ void Scene::OnParentChanged(GameObject& object) {
     Propagate(object, p ? p->gameObject().ActiveInHierarchy() : true);
 }
 
+void Scene::TakeWatchedChanges(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(_watchedChanges);
+    for (Transform* t : out) t->_watchListed = false;
+}
+
 int Scene::RootIndex(const Transform& root) const {
     auto it = std::find(_roots.begin(), _roots.end(), &root);
     return it == _roots.end() ? -1 : int(it - _roots.begin());
@@ -491,6 +497,12 @@ void Scene::FreeDestroyed() {
             MarkFreed(*go);
             marked.push_back(go);
         }
+        if (_watchedFreed) {
+            _watchedFreed = false;
+            _watchedChanges.erase(std::remove_if(_watchedChanges.begin(), _watchedChanges.end(),
+                                                 [](const Transform* t) { return t->_gameObject->_freed; }),
+                                  _watchedChanges.end());
+        }
         // Trees whose parent goes as well are freed with that parent.
         std::vector<GameObject*> tops;
         std::vector<Transform*> parents;
@@ -543,6 +555,7 @@ void Scene::FreeDestroyed() {
 
 void Scene::MarkFreed(GameObject& go) {
     go._freed = true;
+    _watchedFreed |= go._transform._watchListed;
     for (auto& c : go._components) c->_freeing = true;
     for (Transform* c : go._transform._children) MarkFreed(*c->_gameObject);
 }

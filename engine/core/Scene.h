@@ -117,6 +117,11 @@ public:
     void OnParentChanged(GameObject& object);
     void OnActiveSelfChanged(GameObject& object);
     int RootIndex(const Transform& root) const;
+    // Watched transforms changed since the last take (see Transform::AddWatcher), each once, in
+    // the order they changed. The scene's physics is their one reader: taking clears the list.
+    void ListWatchedChange(Transform& t) { _watchedChanges.push_back(&t); }
+    const std::vector<Transform*>& WatchedChanges() const { return _watchedChanges; }
+    void TakeWatchedChanges(std::vector<Transform*>& out);
 
     // Calls fn, logging any exception with the origin ("Type.Callback on Path").
     template <class F>
@@ -177,6 +182,8 @@ private:
     // may change another object's active flag), so toggling pooled objects allocates nothing.
     std::vector<std::unique_ptr<std::vector<std::pair<GameObject*, bool>>>> _propagateLists;
     size_t _propagateDepth = 0;
+    std::vector<Transform*> _watchedChanges;
+    bool _watchedFreed = false;  // a listed transform was freed in this pass
     std::vector<GameObject*> _pendingFreeObjects;
     std::vector<Component*> _pendingFreeComponents;
     std::vector<Hook> _hooks[size_t(FramePhase::Count)];

@@ -13,7 +13,13 @@ namespace engine {
 void Transform::MarkDirty() {
     _dirty = true;
     ++_version;
+    ListIfWatched();
     for (Transform* c : _children) c->MarkDirty();
+}
+
+void Transform::ListWatched() {
+    _watchListed = true;
+    _gameObject->GetScene().ListWatchedChange(*this);
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {

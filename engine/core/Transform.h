@@ -72,9 +72,23 @@ public:
     // Increments whenever the world pose of this transform changes (its own or a parent's).
     uint64_t Version() const { return _version; }
 
+    // Mirrors of this transform kept elsewhere (the physics' bodies and shapes). While it has any,
+    // a change of its world pose or of its object's layer lists it once with its scene, until the
+    // mirror takes the list (Scene::TakeWatchedChanges): a sync then visits the changed ones
+    // instead of all.
+    void AddWatcher() { ++_watchers; }
+    void RemoveWatcher() {
+        if (_watchers > 0) --_watchers;
+    }
+
 private:
     friend class Scene;
+    friend class GameObject;
     void MarkDirty();
+    void ListIfWatched() {
+        if (_watchers > 0 && !_watchListed) ListWatched();
+    }
+    void ListWatched();
     void DetachFromParent();
 
     GameObject* _gameObject;
@@ -85,6 +99,8 @@ private:
     glm::vec3 _localScale{1.0f};
     mutable glm::mat4 _world{1.0f};
     mutable bool _dirty = true;
+    bool _watchListed = false;
+    uint32_t _watchers = 0;
     uint64_t _version = 0;
 };
 

@@ -48,6 +48,7 @@ private:
     uint64_t _syncedVersion = ~0ull;
     int _layer = 0;
     uint64_t _sequence = 0;
+    bool _watching = false;  // counted among its transform's watchers
     ShapeDesc _desc;
     glm::vec3 _localPos{0.0f};
     glm::quat _localRot{1.0f, 0.0f, 0.0f, 0.0f};

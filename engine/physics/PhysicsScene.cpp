@@ -49,6 +49,17 @@ void PhysicsScene::InsertBySequence(std::vector<T*>& list, T* item) {
     list.insert(pos, item);
 }
 
+// A registered body or collider watches its transform, so that a sync finds it when it moved.
+template <class T>
+void PhysicsScene::Watch(T& item, bool on) {
+    if (item._watching == on) return;
+    item._watching = on;
+    if (on)
+        item.transform().AddWatcher();
+    else
+        item.transform().RemoveWatcher();
+}
+
 PhysicsScene::PhysicsScene(Scene& scene) : _scene(scene), _world(std::make_unique<PhysicsWorld>()) {
     _world->SetGravity(g_defaultGravity);
     _stepHook = _scene.AddHook(FramePhase::Physics, [this] { Step(Time::FixedDeltaTime()); }, 0);
@@ -139,6 +150,7 @@ void PhysicsScene::Register(Collider& c) {
     c._shape = _world->AddShape(object, c._desc, c._localPos, c._localRot, c.IsTrigger(), c._layer);
     c._body = body;
     c._syncedVersion = t.Version();
+    Watch(c, true);
     InsertBySequence(_colliders, &c);
     _shapeOwners[c._shape] = Handle<Collider>(&c);
     _recent.push_back(&c);
@@ -152,6 +164,7 @@ void PhysicsScene::Unregister(Collider& c) {
     c._shape = 0;
     c._ownObject = 0;
     c._body = nullptr;
+    Watch(c, false);
     EraseItem(_colliders, &c);
     EraseItem(_recent, &c);
 }
@@ -183,6 +196,7 @@ void PhysicsScene::Register(Rigidbody& b) {
     b._object = _world->CreateObject(desc);
     b._layer = desc.layer;
     b._syncedVersion = t.Version();
+    Watch(b, true);
     b._moved = false;
     b._previousPos = b._currentPos = desc.position;
     b._previousRot = b._currentRot = desc.rotation;
@@ -219,11 +233,13 @@ void PhysicsScene::Unregister(Rigidbody& b) {
         _retired.push_back(c->_shape);
         c->_shape = 0;
         c->_body = nullptr;
+        Watch(*c, false);
         EraseItem(_colliders, c);
         EraseItem(_recent, c);
     }
     _world->DestroyObject(b._object);
     b._object = 0;
+    Watch(b, false);
     b._moved = false;
     EraseItem(_bodies, &b);
     for (auto* j : _joints)
@@ -336,8 +352,26 @@ void PhysicsScene::SyncCollider(Collider& c) {
 }
 
 void PhysicsScene::SyncTransforms() {
-    for (auto* b : _bodies) SyncBody(*b);
-    for (auto* c : _colliders) SyncCollider(*c);
+    // Only what sits on a transform that moved or changed layer since the last sync can be out of
+    // date (a registered body or collider watches its transform). Taken in registration order,
+    // bodies first, as a walk over all of them would: the order of the moves shapes the world.
+    _scene.TakeWatchedChanges(_changed);
+    _syncBodies.clear();
+    _syncColliders.clear();
+    for (Transform* t : _changed) {
+        for (const auto& comp : t->gameObject().Components()) {
+            if (auto* b = detail::ComponentCast<Rigidbody>(comp.get())) {
+                if (b->_physics == this && b->_object) _syncBodies.push_back(b);
+            } else if (auto* c = detail::ComponentCast<Collider>(comp.get())) {
+                if (c->_physics == this && c->_shape) _syncColliders.push_back(c);
+            }
+        }
+    }
+    auto bySequence = [](const auto* x, const auto* y) { return x->_sequence < y->_sequence; };
+    std::sort(_syncBodies.begin(), _syncBodies.end(), bySequence);
+    std::sort(_syncColliders.begin(), _syncColliders.end(), bySequence);
+    for (auto* b : _syncBodies) SyncBody(*b);
+    for (auto* c : _syncColliders) SyncCollider(*c);
     _recent.clear();
     _syncedFrame = Time::FrameCount();
     _syncedFixedTime = Time::FixedTime();
@@ -378,9 +412,13 @@ void PhysicsScene::WriteBack() {
         if (b._interpolation == RigidbodyInterpolation::None || b._isKinematic) b.transform().SetPositionAndRotation(p, r);
         b._syncedVersion = b.transform().Version();
     }
-    // A collider on the body's own transform keeps its local pose: no resync needed.
-    for (auto* c : _colliders)
-        if (c->_body && &c->transform() == &c->_body->transform()) c->_syncedVersion = c->transform().Version();
+    // A collider on the body's own transform keeps its local pose: no resync needed. Nothing but
+    // the poses written here has moved since the step's sync, so those are the listed transforms.
+    for (Transform* t : _scene.WatchedChanges())
+        for (const auto& comp : t->gameObject().Components())
+            if (auto* c = detail::ComponentCast<Collider>(comp.get()))
+                if (c->_physics == this && c->_shape && c->_body && &c->_body->transform() == t)
+                    c->_syncedVersion = t->Version();
 }
 
 void PhysicsScene::Interpolate() {
@@ -410,18 +448,30 @@ void PhysicsScene::Interpolate() {
 namespace {
 
 // Components that hear about a collider's contacts: those on its object, and those on the
-// object of the body it belongs to.
-void Receivers(Collider& c, std::vector<Handle<Component>>& out) {
+// object of the body it belongs to; of those, the ones whose type has the hook (the others' hook
+// does nothing).
+void Receivers(Collider& c, uint8_t callback, std::vector<Handle<Component>>& out) {
     out.clear();
-    for (auto& comp : c.gameObject().Components()) out.emplace_back(comp.get());
+    for (auto& comp : c.gameObject().Components())
+        if (comp->Calls(callback)) out.emplace_back(comp.get());
     Rigidbody* body = c.AttachedRigidbody();
     if (body && &body->gameObject() != &c.gameObject())
-        for (auto& comp : body->gameObject().Components()) out.emplace_back(comp.get());
+        for (auto& comp : body->gameObject().Components())
+            if (comp->Calls(callback)) out.emplace_back(comp.get());
+}
+
+uint8_t TriggerCallback(ContactPhase phase) {
+    switch (phase) {
+        case ContactPhase::Enter: return Component::CallsTriggerEnter;
+        case ContactPhase::Stay: return Component::CallsTriggerStay;
+        case ContactPhase::Exit: return Component::CallsTriggerExit;
+    }
+    return Component::CallsAll;
 }
 
 // receivers: the caller's scratch list, refilled here.
 void SendTrigger(Collider& self, const Handle<Collider>& other, ContactPhase phase, std::vector<Handle<Component>>& receivers) {
-    Receivers(self, receivers);
+    Receivers(self, TriggerCallback(phase), receivers);
     for (auto& h : receivers) {
         Component* comp = h.Get();
         Collider* o = other.Get();
@@ -436,7 +486,7 @@ void SendTrigger(Collider& self, const Handle<Collider>& other, ContactPhase pha
 }
 
 void SendCollision(Collider& self, const Collision& collision, std::vector<Handle<Component>>& receivers) {
-    Receivers(self, receivers);
+    Receivers(self, Component::CallsCollisionEnter, receivers);
     for (auto& h : receivers) {
         Component* comp = h.Get();
         if (!comp || !comp->IsActiveAndEnabled()) continue;

@@ -60,6 +60,8 @@ private:
     void BuildPendingJoints();
     template <class T>
     static void InsertBySequence(std::vector<T*>& list, T* item);
+    template <class T>
+    static void Watch(T& item, bool on);
 
     Scene& _scene;
     std::unique_ptr<PhysicsWorld> _world;
@@ -72,6 +74,10 @@ private:
     std::unordered_map<PhysicsShapeId, Handle<Collider>> _shapeOwners;
     std::vector<PhysicsShapeId> _retired;   // removed shapes whose exits are still to come
     std::vector<ContactEventData> _delivering;
+    // Scratch lists of a sync: the changed watched transforms, and the bodies and colliders on them.
+    std::vector<Transform*> _changed;
+    std::vector<Rigidbody*> _syncBodies;
+    std::vector<Collider*> _syncColliders;
     uint64_t _sequence = 0;
     int64_t _syncedFrame = -1;
     double _syncedFixedTime = -1.0;

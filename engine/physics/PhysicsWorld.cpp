@@ -28,6 +28,8 @@ struct BtRecord {
     bool trigger = false;
     bool isStatic = false;
     bool isDynamic = false;
+    bool compound = false;         // the main body's shape is a compound: resolve by child index
+    PhysicsShapeId firstChild = 0;  // the main body's first solid shape
     uint32_t childLayerMask = 0;
 };
 
@@ -292,6 +294,8 @@ struct PhysicsWorld::Impl {
         o.rec.isDynamic = o.motion == MotionType::Dynamic;
         o.rec.trigger = false;
         o.rec.inert = o.mainChildren.empty();
+        o.rec.compound = o.usesCompound;
+        o.rec.firstChild = o.mainChildren.empty() ? 0 : o.mainChildren[0];
         uint32_t mask = 0;
         for (auto sid : o.mainChildren) mask |= 1u << (Shp(sid)->layer & 31);
         o.rec.childLayerMask = mask;
@@ -528,6 +532,7 @@ struct PhysicsWorld::Impl {
     }
 
     void SyncSensorsOf(Object& o, bool updateAabb) {
+        if (o.sensors == 0) return;  // most moving objects (limbs) have none: no walk over their shapes
         for (auto sid : o.shapes) {
             Shape& s = *Shp(sid);
             if (!s.sensorInWorld) continue;
@@ -602,6 +607,7 @@ struct PhysicsWorld::Impl {
         auto* rec = static_cast<const BtRecord*>(co->getUserPointer());
         if (!rec || rec->inert) return 0;
         if (rec->shape) return rec->shape;
+        if (!rec->compound) return rec->firstChild;  // no walk to the object
         const Object* o = Obj(rec->owner);
         if (!o || o->mainChildren.empty()) return 0;
         if (!o->usesCompound || childIndex < 0 || childIndex >= static_cast<int>(o->mainChildren.size()))
@@ -645,11 +651,10 @@ struct PhysicsWorld::Impl {
             auto* r1 = static_cast<const BtRecord*>(b1->getUserPointer());
             if (!r0 || !r1 || r0->inert || r1->inert) continue;
             bool trigger = r0->trigger || r1->trigger;
-            const Object* o0 = Obj(r0->owner);
-            const Object* o1 = Obj(r1->owner);
-            if (!o0 || !o1) continue;
-            if (o0->motion == MotionType::Static && o1->motion == MotionType::Static) continue;
-            if (!trigger && o0->motion != MotionType::Dynamic && o1->motion != MotionType::Dynamic) continue;
+            // The records carry their object's motion (a body in the world has its object), so
+            // no walk to the objects; a sensor is never dynamic itself, but only solid pairs ask.
+            if (r0->isStatic && r1->isStatic) continue;
+            if (!trigger && !r0->isDynamic && !r1->isDynamic) continue;
             float limit = trigger ? TriggerContactDistance : CollisionContactDistance;
             for (int p = 0; p < count; ++p) {
                 const btManifoldPoint& pt = man->getContactPoint(p);

@@ -84,6 +84,7 @@ private:
     uint64_t _syncedVersion = ~0ull;
     int _layer = 0;
     uint64_t _sequence = 0;
+    bool _watching = false;  // counted among its transform's watchers
     bool _moved = false;
     glm::vec3 _moveTarget{0.0f};
     glm::quat _moveRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
@@ -41,6 +43,9 @@ struct ContactLog : Component {
 struct Marker : Component {
     int value = 7;
 };
+
+// Has the contact hooks only through its base type.
+struct InheritedLog : ContactLog {};
 
 class PhysicsComponentsTest : public SceneFixture {
 protected:
@@ -89,6 +94,34 @@ TEST_F(PhysicsComponentsTest, TriggerEnterAndExitReachBothSidesOnce) {
     EXPECT_EQ(bulletLog->triggerExits, 1);
     EXPECT_EQ(zoneLog->others, (std::vector<std::string>{"Bullet", "exit:Bullet"}));
     EXPECT_EQ(bulletLog->others, (std::vector<std::string>{"Zone", "exit:Zone"}));
+}
+
+// Contacts reach only the components whose type has the hook, which a type may have from its
+// base; components without one sit beside them on both sides.
+TEST_F(PhysicsComponentsTest, ContactHooksReachTypesThatHaveThemAlsoFromABase) {
+    Floor()->AddComponent<Marker>();
+    GameObject* zone = scene->CreateGameObject("Zone");
+    zone->AddComponent<Marker>();
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetSize({2, 2, 2});
+    box->SetIsTrigger(true);
+    zone->transform().SetPosition({0, 3, 0});
+    auto* zoneLog = zone->AddComponent<InheritedLog>();
+
+    GameObject* ball = scene->CreateGameObject("Ball");
+    ball->AddComponent<Marker>();
+    ball->transform().SetPosition({0, 5, 0});
+    ball->AddComponent<Rigidbody>();
+    ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    auto* ballLog = ball->AddComponent<InheritedLog>();
+    Frames(100, Frame);
+    EXPECT_EQ(zoneLog->triggerEnters, 1);
+    EXPECT_GT(zoneLog->triggerStays, 1);
+    EXPECT_EQ(zoneLog->triggerExits, 1);
+    EXPECT_EQ(ballLog->triggerEnters, 1);
+    EXPECT_EQ(ballLog->triggerExits, 1);
+    EXPECT_EQ(ballLog->collisionEnters, 1);
+    EXPECT_EQ(ballLog->others, (std::vector<std::string>{"Zone", "exit:Zone"}));
 }
 
 TEST_F(PhysicsComponentsTest, StaticTriggerIgnoresStaticCollider) {
@@ -319,4 +352,63 @@ TEST_F(PhysicsComponentsTest, CharacterJointKeepsTheLimitsOfItsRiggedPose) {
     glm::vec3 a, b;
     ASSERT_TRUE(joint->WorldAnchors(a, b));
     EXPECT_LT(glm::distance(a, b), 0.05f);
+}
+
+// A sync visits only what sits on a transform that changed since the last one: every kind of
+// change must reach the world, however it came (own move, an ancestor's move or scale, a new
+// parent, a layer set on the object or from above), also for a body that came back.
+TEST_F(PhysicsComponentsTest, EveryKindOfChangeSinceTheLastSyncReachesTheWorld) {
+    GameObject* holder = scene->CreateGameObject("Holder");
+    GameObject* other = scene->CreateGameObject("Other");
+    other->transform().SetPosition({0, 0, 20});
+    GameObject* post = scene->CreateGameObject("Post", &holder->transform());
+    post->SetLayer(10);
+    post->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    GameObject* crate = scene->CreateGameObject("Crate", &holder->transform());
+    crate->SetLayer(10);
+    crate->transform().SetLocalPosition({0, 0, -8});
+    auto* body = crate->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    crate->AddComponent<BoxCollider>();
+    scene->Step(Frame);
+
+    auto found = [&](const glm::vec3& at, int layer, const char* name) {
+        Collider* hits[8];
+        int n = Physics::OverlapSphereNonAlloc(at, 0.2f, hits, 8, 1u << layer);
+        for (int i = 0; i < n; ++i)
+            if (hits[i]->gameObject().Name() == name) return true;
+        return false;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        glm::vec3 post, crate;  // where each is found afterwards, and on which layer
+        int postLayer, crateLayer;
+    };
+    const Case cases[] = {
+        {"own move", [&] { post->transform().SetLocalPosition({3, 0, 0}); }, {3, 0, 0}, {0, 0, -8}, 10, 10},
+        {"ancestor moves", [&] { holder->transform().SetPosition({0, 2, 0}); }, {3, 2, 0}, {0, 2, -8}, 10, 10},
+        {"ancestor scales", [&] { holder->transform().SetLocalScale(glm::vec3(2.0f)); }, {6, 2, 0}, {0, 2, -16}, 10, 10},
+        {"layer of its own", [&] { post->SetLayer(11); }, {6, 2, 0}, {0, 2, -16}, 11, 10},
+        {"layer from above", [&] { holder->SetLayerRecursively(12); }, {6, 2, 0}, {0, 2, -16}, 12, 12},
+        {"new parent", [&] { post->transform().SetParent(&other->transform(), false); }, {3, 0, 20}, {0, 2, -16}, 12, 12},
+        {"body back after leaving", [&] {
+             body->SetEnabled(false);
+             crate->transform().SetLocalPosition({1, 0, -4});
+             body->SetEnabled(true);
+             crate->transform().SetLocalPosition({2, 0, -4});
+         }, {3, 0, 20}, {4, 2, -8}, 12, 12},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        scene->Step(Frame);
+        EXPECT_TRUE(found(c.post, c.postLayer, "Post")) << c.what;
+        EXPECT_TRUE(found(c.crate, c.crateLayer, "Crate")) << c.what;
+    }
+    // Moved, then gone before any sync: nothing of it stays behind.
+    post->transform().SetLocalPosition({0, 0, 0});
+    scene->Destroy(post);
+    scene->Step(Frame);
+    EXPECT_FALSE(found({0, 0, 20}, 12, "Post"));
+    EXPECT_TRUE(found({4, 2, -8}, 12, "Crate"));
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 using namespace engine;
@@ -516,6 +517,52 @@ TEST_F(PhysicsWorldTest, MovedKinematicSensorsAndOffPivotStaticShapesKeepTheirPl
     for (int i = 0; i < 100; ++i) w.Step(Dt);
     w.GetPose(ball.object, p, r);
     EXPECT_NEAR(p.y, 0.5f, 0.05f);
+}
+
+// The step moves the sensors of the objects that have one; a sensor that leaves the world and
+// comes back in any way, or shares its object with another, must still follow its object.
+TEST_F(PhysicsWorldTest, SensorsFollowTheirObjectWhateverTookThemOutOfTheWorld) {
+    PhysicsWorld w;
+    PhysicsObjectDesc cd;
+    cd.motion = MotionType::Kinematic;
+    PhysicsObjectId carrier = w.CreateObject(cd);
+    PhysicsShapeId sensor = w.AddShape(carrier, Sphere(0.3f), {0, 0, 0}, glm::quat(1, 0, 0, 0), true, 0);
+    PhysicsShapeId second = w.AddShape(carrier, Sphere(0.3f), {0, 0, 2}, glm::quat(1, 0, 0, 0), true, 0);
+    Made other = Add(w, MotionType::Kinematic, {0, 0, -5}, Sphere(0.3f), 0, true);
+    auto touches = [&](const glm::vec3& at) {
+        PhysicsShapeId found[8];
+        int n = w.OverlapSphere(at, 0.1f, found, 8, PhysicsLayers::AllLayers, QueryTriggerInteraction::Collide);
+        return std::find(found, found + n, sensor) != found + n;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"plain move", [] {}},
+        {"disabled and enabled", [&] { w.SetShapeEnabled(sensor, false); w.Step(Dt); w.SetShapeEnabled(sensor, true); }},
+        {"solid and trigger again", [&] { w.SetShapeTrigger(sensor, false); w.Step(Dt); w.SetShapeTrigger(sensor, true); }},
+        {"new geometry", [&] { w.SetShapeGeometry(sensor, Sphere(0.35f), {0, 0, 0}, glm::quat(1, 0, 0, 0)); }},
+        {"static and back", [&] { w.SetMotion(carrier, MotionType::Static); w.Step(Dt); w.SetMotion(carrier, MotionType::Kinematic); }},
+        {"its companion removed", [&] { w.RemoveShape(second); }},
+        {"another sensor's object gone", [&] { w.DestroyObject(other.object); }},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        c.change();
+        glm::vec3 from{x, 0, 0};
+        x += 3.0f;
+        glm::vec3 to{x, 0, 0};
+        w.MovePose(carrier, to, glm::quat(1, 0, 0, 0));
+        w.Step(Dt);
+        EXPECT_TRUE(touches(to)) << c.what;
+        EXPECT_FALSE(touches(from)) << c.what;
+        // A teleport carries it as well.
+        x += 3.0f;
+        w.SetPose(carrier, {x, 0, 0}, glm::quat(1, 0, 0, 0));
+        EXPECT_TRUE(touches({x, 0, 0})) << c.what;
+        EXPECT_FALSE(touches(to)) << c.what;
+    }
 }
 
 TEST_F(PhysicsWorldTest, CompoundBodyKeepsPivotAndReportsChildShapes) {
