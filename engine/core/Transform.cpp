@@ -17,6 +17,24 @@ void Transform::MarkDirty() {
     for (Transform* c : _children) c->MarkDirty();
 }
 
+void Transform::AddWatch(TransformWatch& watch) {
+    if (watch.linked) return;
+    watch.linked = true;
+    watch.next = _watches;
+    _watches = &watch;
+}
+
+void Transform::RemoveWatch(TransformWatch& watch) {
+    if (!watch.linked) return;
+    for (TransformWatch** at = &_watches; *at; at = &(*at)->next) {
+        if (*at != &watch) continue;
+        *at = watch.next;
+        break;
+    }
+    watch.next = nullptr;
+    watch.linked = false;
+}
+
 void Transform::ListWatched() {
     _watchListed = true;
     _gameObject->GetScene().ListWatchedChange(*this);

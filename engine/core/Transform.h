@@ -11,6 +11,17 @@ namespace engine {
 
 class GameObject;
 
+// A mirror of a transform kept elsewhere (a physics body or shape), linked into the transform's
+// list of watches. While that list is not empty, a change of the transform's world pose or of
+// its object's layer lists the transform once with its scene, until the mirror takes the list
+// (Scene::TakeWatchedChanges): a sync then visits the changed ones instead of all of them.
+struct TransformWatch {
+    void* owner = nullptr;  // what the watcher gets back, with its own tag
+    int kind = 0;
+    TransformWatch* next = nullptr;
+    bool linked = false;
+};
+
 class Transform {
 public:
     explicit Transform(GameObject* owner) : _gameObject(owner) {}
@@ -72,21 +83,17 @@ public:
     // Increments whenever the world pose of this transform changes (its own or a parent's).
     uint64_t Version() const { return _version; }
 
-    // Mirrors of this transform kept elsewhere (the physics' bodies and shapes). While it has any,
-    // a change of its world pose or of its object's layer lists it once with its scene, until the
-    // mirror takes the list (Scene::TakeWatchedChanges): a sync then visits the changed ones
-    // instead of all.
-    void AddWatcher() { ++_watchers; }
-    void RemoveWatcher() {
-        if (_watchers > 0) --_watchers;
-    }
+    // The watch stays linked until removed (before its owner goes).
+    void AddWatch(TransformWatch& watch);
+    void RemoveWatch(TransformWatch& watch);
+    const TransformWatch* Watches() const { return _watches; }
 
 private:
     friend class Scene;
     friend class GameObject;
     void MarkDirty();
     void ListIfWatched() {
-        if (_watchers > 0 && !_watchListed) ListWatched();
+        if (_watches && !_watchListed) ListWatched();
     }
     void ListWatched();
     void DetachFromParent();
@@ -100,7 +107,7 @@ private:
     mutable glm::mat4 _world{1.0f};
     mutable bool _dirty = true;
     bool _watchListed = false;
-    uint32_t _watchers = 0;
+    TransformWatch* _watches = nullptr;
     uint64_t _version = 0;
 };
 

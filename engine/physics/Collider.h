@@ -2,6 +2,7 @@
 // Base of the collider components. A collider joins the body of the nearest enabled Rigidbody on
 // its object or above it; without one it is a static collider of its own.
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace engine {
@@ -48,7 +49,7 @@ private:
     uint64_t _syncedVersion = ~0ull;
     int _layer = 0;
     uint64_t _sequence = 0;
-    bool _watching = false;  // counted among its transform's watchers
+    TransformWatch _watch;  // linked to its transform while registered
     ShapeDesc _desc;
     glm::vec3 _localPos{0.0f};
     glm::quat _localRot{1.0f, 0.0f, 0.0f, 0.0f};

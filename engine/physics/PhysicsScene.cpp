@@ -49,15 +49,27 @@ void PhysicsScene::InsertBySequence(std::vector<T*>& list, T* item) {
     list.insert(pos, item);
 }
 
+namespace {
+enum WatchKind { WatchBody = 1, WatchCollider = 2 };
+}  // namespace
+
 // A registered body or collider watches its transform, so that a sync finds it when it moved.
-template <class T>
-void PhysicsScene::Watch(T& item, bool on) {
-    if (item._watching == on) return;
-    item._watching = on;
+void PhysicsScene::Watch(Rigidbody& b, bool on) {
+    b._watch.owner = &b;
+    b._watch.kind = WatchBody;
     if (on)
-        item.transform().AddWatcher();
+        b.transform().AddWatch(b._watch);
     else
-        item.transform().RemoveWatcher();
+        b.transform().RemoveWatch(b._watch);
+}
+
+void PhysicsScene::Watch(Collider& c, bool on) {
+    c._watch.owner = &c;
+    c._watch.kind = WatchCollider;
+    if (on)
+        c.transform().AddWatch(c._watch);
+    else
+        c.transform().RemoveWatch(c._watch);
 }
 
 PhysicsScene::PhysicsScene(Scene& scene) : _scene(scene), _world(std::make_unique<PhysicsWorld>()) {
@@ -201,6 +213,7 @@ void PhysicsScene::Register(Rigidbody& b) {
     b._previousPos = b._currentPos = desc.position;
     b._previousRot = b._currentRot = desc.rotation;
     InsertBySequence(_bodies, &b);
+    _solverIterationsStale = true;
     // Colliders below that were static, or part of a body higher up, now belong to this body.
     // They are looked for in the body's own subtree (pooled bullets come and go all the time, and
     // asking every collider of the scene whether it lies below cost a walk up from each), then
@@ -242,8 +255,12 @@ void PhysicsScene::Unregister(Rigidbody& b) {
     Watch(b, false);
     b._moved = false;
     EraseItem(_bodies, &b);
+    _solverIterationsStale = true;
     for (auto* j : _joints)
-        if (j->_joint && !_world->HasJoint(j->_joint)) j->_joint = 0;
+        if (j->_joint && !_world->HasJoint(j->_joint)) {
+            j->_joint = 0;
+            _jointsPending = true;
+        }
     // Colliders that stay active fall back to a body above, or become static.
     for (auto* c : attached)
         if (c->IsActiveAndEnabled()) Register(*c);
@@ -266,6 +283,7 @@ void PhysicsScene::Unregister(CharacterJoint& j) {
 void PhysicsScene::BuildJoint(CharacterJoint& j) {
     if (j._joint && _world->HasJoint(j._joint)) return;
     j._joint = 0;
+    _jointsPending = true;  // until a pass over the joints finds none unbuilt
     if (!j.IsActiveAndEnabled()) return;
     Rigidbody* own = nullptr;
     for (auto* b : j.gameObject().GetComponents<Rigidbody>())
@@ -308,8 +326,13 @@ void PhysicsScene::BuildJoint(CharacterJoint& j) {
 }
 
 void PhysicsScene::BuildPendingJoints() {
+    // A joint is left unbuilt only by BuildJoint or by its body leaving, both of which note it:
+    // otherwise there is nothing to look for (each step asks).
+    if (!_jointsPending) return;
+    _jointsPending = false;
     for (auto* j : std::vector<CharacterJoint*>(_joints))
         if (!j->_joint) BuildJoint(*j);
+    _jointsPending = std::any_of(_joints.begin(), _joints.end(), [](const CharacterJoint* j) { return !j->_joint; });
 }
 
 void PhysicsScene::SyncBody(Rigidbody& b) {
@@ -359,10 +382,12 @@ void PhysicsScene::SyncTransforms() {
     _syncBodies.clear();
     _syncColliders.clear();
     for (Transform* t : _changed) {
-        for (const auto& comp : t->gameObject().Components()) {
-            if (auto* b = detail::ComponentCast<Rigidbody>(comp.get())) {
+        for (const TransformWatch* w = t->Watches(); w; w = w->next) {
+            if (w->kind == WatchBody) {
+                auto* b = static_cast<Rigidbody*>(w->owner);
                 if (b->_physics == this && b->_object) _syncBodies.push_back(b);
-            } else if (auto* c = detail::ComponentCast<Collider>(comp.get())) {
+            } else if (w->kind == WatchCollider) {
+                auto* c = static_cast<Collider*>(w->owner);
                 if (c->_physics == this && c->_shape) _syncColliders.push_back(c);
             }
         }
@@ -415,9 +440,10 @@ void PhysicsScene::WriteBack() {
     // A collider on the body's own transform keeps its local pose: no resync needed. Nothing but
     // the poses written here has moved since the step's sync, so those are the listed transforms.
     for (Transform* t : _scene.WatchedChanges())
-        for (const auto& comp : t->gameObject().Components())
-            if (auto* c = detail::ComponentCast<Collider>(comp.get()))
-                if (c->_physics == this && c->_shape && c->_body && &c->_body->transform() == t)
+        for (const TransformWatch* w = t->Watches(); w; w = w->next)
+            if (w->kind == WatchCollider)
+                if (auto* c = static_cast<Collider*>(w->owner);
+                    c->_physics == this && c->_shape && c->_body && &c->_body->transform() == t)
                     c->_syncedVersion = t->Version();
 }
 
@@ -539,17 +565,20 @@ void PhysicsScene::Step(float dt) {
     _stepping = true;
     SyncTransforms();
     BuildPendingJoints();
-    int iterations = 1;
-    for (auto* b : _bodies) iterations = std::max(iterations, b->_solverIterations);
-    _world->SetSolverIterations(_bodies.empty() ? 10 : std::max(iterations, 10));
+    if (_solverIterationsStale) {
+        _solverIterationsStale = false;
+        _solverIterations = 1;
+        for (auto* b : _bodies) _solverIterations = std::max(_solverIterations, b->_solverIterations);
+    }
+    _world->SetSolverIterations(_bodies.empty() ? 10 : std::max(_solverIterations, 10));
     _world->Step(dt);
     WriteBack();
     _syncedFrame = Time::FrameCount();
     _syncedFixedTime = Time::FixedTime();
-    _delivering = _world->ContactEvents();
     std::vector<PhysicsShapeId> retiredBefore;
     retiredBefore.swap(_retired);
-    Deliver(_delivering);
+    // Straight from the world's list: only a step changes it, and a delivery cannot step (above).
+    Deliver(_world->ContactEvents());
     // Shapes that left before this step have had their exits now.
     for (auto id : retiredBefore) _shapeOwners.erase(id);
     _stepping = false;

@@ -48,6 +48,8 @@ public:
     void Register(CharacterJoint& joint);
     void Unregister(CharacterJoint& joint);
     void BuildJoint(CharacterJoint& joint);
+    // A registered body's solver iterations changed.
+    void SolverIterationsChanged() { _solverIterationsStale = true; }
 
 private:
     Rigidbody* FindBody(Collider& collider) const;
@@ -60,8 +62,8 @@ private:
     void BuildPendingJoints();
     template <class T>
     static void InsertBySequence(std::vector<T*>& list, T* item);
-    template <class T>
-    static void Watch(T& item, bool on);
+    static void Watch(Rigidbody& body, bool on);
+    static void Watch(Collider& collider, bool on);
 
     Scene& _scene;
     std::unique_ptr<PhysicsWorld> _world;
@@ -73,7 +75,6 @@ private:
     std::vector<Collider*> _recent;         // registered since the last sync
     std::unordered_map<PhysicsShapeId, Handle<Collider>> _shapeOwners;
     std::vector<PhysicsShapeId> _retired;   // removed shapes whose exits are still to come
-    std::vector<ContactEventData> _delivering;
     // Scratch lists of a sync: the changed watched transforms, and the bodies and colliders on them.
     std::vector<Transform*> _changed;
     std::vector<Rigidbody*> _syncBodies;
@@ -82,6 +83,9 @@ private:
     int64_t _syncedFrame = -1;
     double _syncedFixedTime = -1.0;
     bool _stepping = false;
+    bool _jointsPending = false;  // some joint may be unbuilt
+    bool _solverIterationsStale = true;
+    int _solverIterations = 1;  // the most any registered body asks for
 };
 
 }  // namespace engine

@@ -74,7 +74,10 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
     if (_object) _physics->World().SetCollisionDetection(_object, mode);
 }
 
-void Rigidbody::SetSolverIterations(int count) { _solverIterations = count < 1 ? 1 : count; }
+void Rigidbody::SetSolverIterations(int count) {
+    _solverIterations = count < 1 ? 1 : count;
+    if (_physics) _physics->SolverIterationsChanged();
+}
 void Rigidbody::SetSolverVelocityIterations(int count) { _solverVelocityIterations = count < 1 ? 1 : count; }
 
 glm::vec3 Rigidbody::Velocity() const { return _object ? _physics->World().LinearVelocity(_object) : glm::vec3(0.0f); }

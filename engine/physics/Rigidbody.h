@@ -3,6 +3,7 @@
 // their own. While the object's transform is moved by code the body is teleported along; a
 // dynamic body writes its pose back to the transform after each step.
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/PhysicsTypes.h"
 
 namespace engine {
@@ -84,7 +85,7 @@ private:
     uint64_t _syncedVersion = ~0ull;
     int _layer = 0;
     uint64_t _sequence = 0;
-    bool _watching = false;  // counted among its transform's watchers
+    TransformWatch _watch;  // linked to its transform while registered
     bool _moved = false;
     glm::vec3 _moveTarget{0.0f};
     glm::quat _moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
