@@ -381,22 +381,26 @@ void PhysicsScene::SyncTransforms() {
     _scene.TakeWatchedChanges(_changed);
     _syncBodies.clear();
     _syncColliders.clear();
+    // Those already in step (the poses the last step wrote back) would be left as they are.
     for (Transform* t : _changed) {
+        const uint64_t version = t->Version();
+        const int layer = t->gameObject().Layer();
         for (const TransformWatch* w = t->Watches(); w; w = w->next) {
             if (w->kind == WatchBody) {
                 auto* b = static_cast<Rigidbody*>(w->owner);
-                if (b->_physics == this && b->_object) _syncBodies.push_back(b);
+                if (b->_physics == this && b->_object && (b->_syncedVersion != version || b->_layer != layer))
+                    _syncBodies.emplace_back(b->_sequence, b);
             } else if (w->kind == WatchCollider) {
                 auto* c = static_cast<Collider*>(w->owner);
-                if (c->_physics == this && c->_shape) _syncColliders.push_back(c);
+                if (c->_physics == this && c->_shape && (c->_syncedVersion != version || c->_layer != layer))
+                    _syncColliders.emplace_back(c->_sequence, c);
             }
         }
     }
-    auto bySequence = [](const auto* x, const auto* y) { return x->_sequence < y->_sequence; };
-    std::sort(_syncBodies.begin(), _syncBodies.end(), bySequence);
-    std::sort(_syncColliders.begin(), _syncColliders.end(), bySequence);
-    for (auto* b : _syncBodies) SyncBody(*b);
-    for (auto* c : _syncColliders) SyncCollider(*c);
+    std::sort(_syncBodies.begin(), _syncBodies.end());
+    std::sort(_syncColliders.begin(), _syncColliders.end());
+    for (auto& [sequence, b] : _syncBodies) SyncBody(*b);
+    for (auto& [sequence, c] : _syncColliders) SyncCollider(*c);
     _recent.clear();
     _syncedFrame = Time::FrameCount();
     _syncedFixedTime = Time::FixedTime();

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -77,8 +78,8 @@ private:
     std::vector<PhysicsShapeId> _retired;   // removed shapes whose exits are still to come
     // Scratch lists of a sync: the changed watched transforms, and the bodies and colliders on them.
     std::vector<Transform*> _changed;
-    std::vector<Rigidbody*> _syncBodies;
-    std::vector<Collider*> _syncColliders;
+    std::vector<std::pair<uint64_t, Rigidbody*>> _syncBodies;  // by registration sequence
+    std::vector<std::pair<uint64_t, Collider*>> _syncColliders;
     uint64_t _sequence = 0;
     int64_t _syncedFrame = -1;
     double _syncedFixedTime = -1.0;
