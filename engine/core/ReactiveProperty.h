@@ -93,11 +93,21 @@ private:
     void Notify() {
         if (_core->disposed || _core->observers.empty()) return;
         // Over a copy: observers may subscribe, dispose or set the value again while notified.
+        // A few observers are copied in place (a state machine changes state many times a frame).
         auto core = _core;
-        auto snapshot = core->observers;
         T value = core->value;
-        for (auto& e : snapshot)
-            if (e->active) e->observer.onNext(value);
+        constexpr size_t InPlace = 4;
+        const size_t n = core->observers.size();
+        if (n <= InPlace) {
+            std::shared_ptr<Entry> snapshot[InPlace];
+            std::copy(core->observers.begin(), core->observers.end(), snapshot);
+            for (size_t i = 0; i < n; ++i)
+                if (snapshot[i]->active) snapshot[i]->observer.onNext(value);
+        } else {
+            auto snapshot = core->observers;
+            for (auto& e : snapshot)
+                if (e->active) e->observer.onNext(value);
+        }
         Compact(*core);
     }
 
