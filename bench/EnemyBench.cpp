@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -313,9 +314,14 @@ void HitWithAllyAlert(benchmark::State& state, int livedFrames) {
 }
 void BM_HitWithAllyAlert(benchmark::State& state) { HitWithAllyAlert(state, 3); }
 void BM_HitWithAllyAlertLivedPack(benchmark::State& state) { HitWithAllyAlert(state, 180); }
-// Each iteration builds a pack (a few ms), so the count is fixed.
-BENCHMARK(BM_HitWithAllyAlert)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HitWithAllyAlertLivedPack)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
+// Each iteration builds a pack (a few ms), so the count is fixed; HIT_ITERATIONS sets another
+// (a run under callgrind counts the instructions of 20 hits in a few minutes).
+int64_t HitIterations() {
+    const char* n = std::getenv("HIT_ITERATIONS");
+    return n && std::atoll(n) > 0 ? std::atoll(n) : 400;
+}
+BENCHMARK(BM_HitWithAllyAlert)->UseManualTime()->Iterations(HitIterations())->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitWithAllyAlertLivedPack)->UseManualTime()->Iterations(HitIterations())->Unit(benchmark::kMicrosecond);
 
 void BM_HitWithoutAllyAlert(benchmark::State& state) {
     World w;
