@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -37,6 +38,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "../tests/support/TestLevel.h"
+#include "AllocationCount.h"
 
 namespace {
 
@@ -262,27 +264,31 @@ void BM_ProfileScopeCost(benchmark::State& state) {
 }
 BENCHMARK(BM_ProfileScopeCost);
 
-// Every hit meets the same world: twelve fresh idle enemies, woken, none alerted yet. Reusing one
+// Every hit meets the same world: twelve idle enemies, woken, none alerted yet. Reusing one
 // pack would time later hits in a busier world (the alerted pack reaches the player and shoots).
 // The hit lands where a bullet's lands it: in the physics phase, right after the step has moved
 // the bodies and delivered the contacts (a bullet hits through its trigger contact), not after
 // the frame has ended. The time is that one call's own wall time, read around it (no pause and
 // resume clock reads inside it); cpu_us is the thread's CPU time of the same call.
-void BM_HitWithAllyAlert(benchmark::State& state) {
+// `livedFrames` is how long the pack stood before the hit: a player meets a pack that has stood
+// for seconds (every shipped placement is idle), the fresh pack is hit in its first tick.
+void HitWithAllyAlert(benchmark::State& state, int livedFrames) {
     World w;
     NoDirectionBullet b;
     EnemyHealth* target = nullptr;
-    double wall = 0.0, cpuNs = 0.0;
+    double wall = 0.0, cpuNs = 0.0, allocs = 0.0;
     std::vector<double> walls;
     const engine::HookId hook = w.scene->AddHook(engine::FramePhase::Physics, [&] {
         if (!target) return;
         EnemyHealth* h = std::exchange(target, nullptr);
+        const long a0 = BenchAllocationCount();
         timespec c0{}, c1{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
         const auto t0 = std::chrono::steady_clock::now();
         h->TakeDamage(1, false, &b);
         const auto t1 = std::chrono::steady_clock::now();
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+        allocs += double(BenchAllocationCount() - a0);
         wall = std::chrono::duration<double>(t1 - t0).count();
         cpuNs += double(c1.tv_sec - c0.tv_sec) * 1e9 + double(c1.tv_nsec - c0.tv_nsec);
     }, 1);  // after the world's step (order 0)
@@ -290,7 +296,7 @@ void BM_HitWithAllyAlert(benchmark::State& state) {
         for (engine::Transform* t : w.area->transform().Children()) w.scene->Destroy(&t->gameObject());
         w.enemies.clear();
         w.Spawn(12);
-        w.Frames(3);
+        w.Frames(livedFrames);
         target = w.enemies[0]->_health.Get();
         while (target) w.Frames(1);  // up to the next frame with a fixed step
         state.SetIterationTime(wall);
@@ -298,6 +304,7 @@ void BM_HitWithAllyAlert(benchmark::State& state) {
     }
     w.scene->RemoveHook(hook);
     state.counters["cpu_us"] = cpuNs * 1e-3 / double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["allocs"] = allocs / double(std::max<int64_t>(state.iterations(), 1));
     // The mean above takes in every preempted or interrupted hit on a shared machine.
     std::sort(walls.begin(), walls.end());
     if (!walls.empty()) {
@@ -305,8 +312,16 @@ void BM_HitWithAllyAlert(benchmark::State& state) {
         state.counters["p90_us"] = walls[walls.size() * 9 / 10] * 1e6;
     }
 }
-// Each iteration builds a pack (a few ms), so the count is fixed.
-BENCHMARK(BM_HitWithAllyAlert)->UseManualTime()->Iterations(400)->Unit(benchmark::kMicrosecond);
+void BM_HitWithAllyAlert(benchmark::State& state) { HitWithAllyAlert(state, 3); }
+void BM_HitWithAllyAlertLivedPack(benchmark::State& state) { HitWithAllyAlert(state, 180); }
+// Each iteration builds a pack (a few ms), so the count is fixed; HIT_ITERATIONS sets another
+// (a run under callgrind counts the instructions of 20 hits in a few minutes).
+int64_t HitIterations() {
+    const char* n = std::getenv("HIT_ITERATIONS");
+    return n && std::atoll(n) > 0 ? std::atoll(n) : 400;
+}
+BENCHMARK(BM_HitWithAllyAlert)->UseManualTime()->Iterations(HitIterations())->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitWithAllyAlertLivedPack)->UseManualTime()->Iterations(HitIterations())->Unit(benchmark::kMicrosecond);
 
 void BM_HitWithoutAllyAlert(benchmark::State& state) {
     World w;

@@ -64,6 +64,9 @@ public:
     // The ally alert over colliders on the enemy layer: at most ten colliders are considered,
     // in the order the query returns them; each one whose object carries a TEnemy and can see
     // the point is told that an ally was hurt nearby. Returns how many were told.
+    // Who sees the point is settled for all of them first, then they are told in that order:
+    // being told moves nothing and changes no obstacle, so every line of sight is the same
+    // either way, and the look-ups of the ten, cold in memory, overlap instead of queueing.
     template <class TEnemy>
     static int AlertEnemiesInRadius(const glm::vec3& point, float radius) {
         constexpr int MaxColliders = 10;
@@ -71,22 +74,31 @@ public:
         int n = engine::Physics::OverlapSphereNonAlloc(point, radius, found, MaxColliders,
                                                        static_cast<uint32_t>(SharedData::EnemyLayerMask));
         engine::Handle<engine::Collider> colliders[MaxColliders];
-        for (int i = 0; i < n; ++i) colliders[i] = engine::Handle<engine::Collider>(found[i]);
+        engine::Handle<TEnemy> enemies[MaxColliders];
+        glm::vec3 positions[MaxColliders];
+        for (int i = 0; i < n; ++i) {
+            colliders[i] = engine::Handle<engine::Collider>(found[i]);
+            if (!colliders[i]) continue;
+            TEnemy* enemy = found[i]->gameObject().template GetComponent<TEnemy>();
+            if (!enemy) continue;
+            enemies[i] = engine::Handle<TEnemy>(enemy);
+            positions[i] = found[i]->gameObject().transform().Position();
+            const char* bytes = reinterpret_cast<const char*>(enemy);
+            for (size_t at = 0; at < sizeof(TEnemy); at += 64) __builtin_prefetch(bytes + at);
+        }
         // A collider found may stand a little beyond the radius (the sphere touches its edge);
         // a line longer than the reach is cast the ordinary way.
         engine::RayFan sight = ObstacleSightFrom(point, radius + 2.0f);
+        bool seen[MaxColliders] = {};
+        for (int i = 0; i < n; ++i)
+            if (enemies[i])
+                seen[i] = !RaycastObstacleBetweenTargets(sight, point, positions[i], glm::distance(point, positions[i]));
         int alerted = 0;
         for (int i = 0; i < n; ++i) {
-            engine::Collider* c = colliders[i].Get();
-            if (!c) continue;
-            TEnemy* enemy = c->gameObject().template GetComponent<TEnemy>();
+            TEnemy* enemy = seen[i] && colliders[i] ? enemies[i].Get() : nullptr;
             if (!enemy) continue;
-            glm::vec3 enemyPosition = c->gameObject().transform().Position();
-            float distance = glm::distance(point, enemyPosition);
-            if (!RaycastObstacleBetweenTargets(sight, point, enemyPosition, distance)) {
-                enemy->OnAllyDamagedInAggroRadius();
-                ++alerted;
-            }
+            enemy->OnAllyDamagedInAggroRadius();
+            ++alerted;
         }
         return alerted;
     }

@@ -25,9 +25,12 @@ void CompositeDisposable::DropEnded() {
 
 void CompositeDisposable::Clear() {
     // Disposing may add to this group again; those stay held.
-    auto items = std::move(_items);
-    _items.clear();
+    std::vector<Disposable> items;
+    items.swap(_items);
     for (Disposable& d : items) d.Dispose();
+    // Keep the buffer for the next adds (a state's tick group is cleared at every change).
+    items.clear();
+    if (_items.empty()) _items.swap(items);
 }
 
 void CompositeDisposable::Dispose() {

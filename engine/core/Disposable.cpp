@@ -48,7 +48,7 @@ Disposable& Disposable::AddTo(Component& owner) {
         return *this;
     }
     // Destroying the object marks its components, so the component alone is enough.
-    _state->owners.push_back(owner.GetObjectId());
+    _state->AddOwner(owner.GetObjectId());
     if (auto* streams = FrameStreams::Of(&owner.GetScene())) streams->Watch(*this);
     return *this;
 }

@@ -23,12 +23,25 @@ namespace detail {
 struct DisposableState {
     std::function<void()> action;
     bool disposed = false;
-    std::vector<ObjectId> owners;  // ends once any of these scene objects is destroyed
+    // Ends once any of these scene objects is destroyed; most handles have one owner at most,
+    // kept in place.
+    ObjectId owner;
+    bool hasOwner = false;
+    std::vector<ObjectId> moreOwners;
 
+    void AddOwner(ObjectId id) {
+        if (!hasOwner) {
+            owner = id;
+            hasOwner = true;
+        } else {
+            moreOwners.push_back(id);
+        }
+    }
     // False once disposed or once an owner is gone; emitters check it before every call.
     bool Alive() const {
         if (disposed) return false;
-        for (const ObjectId& id : owners)
+        if (hasOwner && !ObjectRegistry::Get(owner)) return false;
+        for (const ObjectId& id : moreOwners)
             if (!ObjectRegistry::Get(id)) return false;
         return true;
     }

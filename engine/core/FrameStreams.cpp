@@ -23,6 +23,12 @@ FrameStreams::~FrameStreams() {
         for (auto& e : lane.entries) doomed.push_back(std::move(e));
         lane.entries.clear();
     }
+    // A handle may outlive the driver; what the ticks hold goes with the driver all the same.
+    for (auto& e : doomed) {
+        e->active = false;
+        e->Release();
+    }
+    doomed.clear();
     auto watched = std::move(_watched);
     _watched.clear();
 }
@@ -33,39 +39,18 @@ FrameStreams* FrameStreams::Of(Scene* scene) {
     return scene->SetService(std::make_unique<FrameStreams>(*scene));
 }
 
-Disposable FrameStreams::Subscribe(FramePhase phase, Tick tick, const char* origin) {
-    FrameStreams* streams = Of(Scene::Current());
-    if (!streams) {
-        Log::Error("{0}: there is no current scene; the stream never emits.", origin);
-        return {};
-    }
-    return streams->Add(phase, std::move(tick), origin);
+void FrameStreams::NoScene(const char* origin) {
+    Log::Error("{0}: there is no current scene; the stream never emits.", origin);
+}
+
+void FrameStreams::NoLane(FramePhase phase) {
+    Log::Error("FrameStreams.Add: phase {0} has no frame stream; nothing is subscribed.", int(phase));
 }
 
 FrameStreams::Lane* FrameStreams::LaneOf(FramePhase phase) {
     for (Lane& lane : _lanes)
         if (lane.phase == phase) return &lane;
     return nullptr;
-}
-
-Disposable FrameStreams::Add(FramePhase phase, Tick tick, const char* origin) {
-    Lane* lane = LaneOf(phase);
-    if (!lane || !tick) {
-        Log::Error("FrameStreams.Add: phase {0} has no frame stream; nothing is subscribed.", int(phase));
-        return {};
-    }
-    auto entry = std::make_shared<Entry>();
-    entry->tick = std::move(tick);
-    entry->origin = origin;
-    lane->entries.push_back(entry);
-    std::weak_ptr<Entry> weak = entry;
-    return Disposable::Create([weak] {
-        auto e = weak.lock();
-        if (!e) return;
-        e->active = false;
-        // Let go of the captured state now, unless the tick is the one running.
-        if (!e->inCall) e->tick = nullptr;
-    });
 }
 
 void FrameStreams::Watch(const Disposable& disposable) {
@@ -88,15 +73,20 @@ void FrameStreams::Run(Lane& lane) {
         bool keep = true;
         e->inCall = true;
         try {
-            keep = e->tick();
+            keep = e->Call();
         } catch (const std::exception& ex) {
             Log::Error("{0}: a subscriber threw: {1}", e->origin, ex.what());
         } catch (...) {
             Log::Error("{0}: a subscriber threw an unknown exception", e->origin);
         }
         e->inCall = false;
-        if (!keep) e->active = false;
-        if (!e->active) e->tick = nullptr;
+        if (!keep && e->active) {
+            // Ended by itself: its handle reads as disposed (and leaves the watch list).
+            e->active = false;
+            e->handle.disposed = true;
+            e->handle.action = nullptr;
+        }
+        if (!e->active) e->Release();
     }
     auto& v = lane.entries;
     v.erase(std::remove_if(v.begin(), v.end(), [](const auto& e) { return !e->active; }), v.end());

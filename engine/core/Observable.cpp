@@ -35,7 +35,7 @@ IObservable<int64_t> Observable::Timer(float seconds, bool realtime) {
         double due = start + double(seconds);
         return FrameStreams::Subscribe(
             FramePhase::Timers,
-            [o, due, realtime] {
+            [o = std::move(o), due, realtime] {
                 double now = realtime ? Time::UnscaledTime() : Time::GameTime();
                 if (now + Time::Epsilon < due) return true;
                 o.onNext(0);

@@ -37,8 +37,33 @@ public:
         std::weak_ptr<Core> weak = _core;
         return IObservable<T>([weak](Observer<T> o) { return Attach(weak, std::move(o)); });
     }
+    // As AsObservable().Subscribe, with the subscription's checks kept in the observer's own
+    // entry rather than in wrappers around it (a property notifies on every change of state).
     Disposable Subscribe(std::function<void(const T&)> onNext, std::function<void()> onCompleted = {}) const {
-        return AsObservable().Subscribe(std::move(onNext), std::move(onCompleted));
+        auto guard = std::make_shared<detail::DisposableState>();
+        auto entry = std::make_shared<Entry>();
+        entry->observer.onNext = std::move(onNext);
+        entry->observer.onCompleted = std::move(onCompleted);
+        entry->guard = guard;
+        Core& core = *_core;
+        if (core.disposed) {
+            entry->Completed();
+            return Disposable(guard);
+        }
+        Compact(core);
+        // Listed before the replay, so that a change made during the replay reaches it too.
+        core.observers.push_back(entry);
+        T current = core.value;
+        entry->Next(current);
+        if (guard->disposed) {
+            entry->active = false;  // completed while subscribing
+        } else {
+            std::weak_ptr<Entry> weak = entry;
+            guard->action = [weak] {
+                if (auto e = weak.lock()) e->active = false;
+            };
+        }
+        return Disposable(guard);
     }
 
     void Dispose() override {
@@ -47,7 +72,7 @@ public:
         auto observers = std::move(_core->observers);
         _core->observers.clear();
         for (auto& e : observers)
-            if (e->active && e->observer.onCompleted) e->observer.onCompleted();
+            if (e->active) e->Completed();
     }
     bool IsDisposed() const override { return _core->disposed; }
     size_t ObserverCount() const {
@@ -59,6 +84,33 @@ private:
     struct Entry {
         Observer<T> observer;
         bool active = true;
+        // Set for Subscribe's own entries: the subscription's state, checked before each call as
+        // IObservable::Subscribe's wrappers check theirs.
+        std::shared_ptr<detail::DisposableState> guard;
+
+        void Next(const T& value) {
+            if (guard) {
+                if (!guard->Alive()) {
+                    guard->Dispose();
+                    return;
+                }
+                if (observer.onNext) observer.onNext(value);
+                return;
+            }
+            observer.onNext(value);
+        }
+        void Completed() {
+            if (guard) {
+                if (!guard->Alive()) {
+                    guard->Dispose();
+                    return;
+                }
+                guard->Dispose();  // the subscription ends before the subscriber hears of it
+                if (observer.onCompleted) observer.onCompleted();
+                return;
+            }
+            if (observer.onCompleted) observer.onCompleted();
+        }
     };
     struct Core {
         T value{};
@@ -93,11 +145,21 @@ private:
     void Notify() {
         if (_core->disposed || _core->observers.empty()) return;
         // Over a copy: observers may subscribe, dispose or set the value again while notified.
+        // A few observers are copied in place (a state machine changes state many times a frame).
         auto core = _core;
-        auto snapshot = core->observers;
         T value = core->value;
-        for (auto& e : snapshot)
-            if (e->active) e->observer.onNext(value);
+        constexpr size_t InPlace = 4;
+        const size_t n = core->observers.size();
+        if (n <= InPlace) {
+            std::shared_ptr<Entry> snapshot[InPlace];
+            std::copy(core->observers.begin(), core->observers.end(), snapshot);
+            for (size_t i = 0; i < n; ++i)
+                if (snapshot[i]->active) snapshot[i]->Next(value);
+        } else {
+            auto snapshot = core->observers;
+            for (auto& e : snapshot)
+                if (e->active) e->Next(value);
+        }
         Compact(*core);
     }
 

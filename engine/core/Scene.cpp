@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 #include "engine/core/FrameProfiler.h"
@@ -31,6 +32,11 @@ struct Scene::RoutineEntry {
     }
 };
 
+size_t Scene::NextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1);
+}
+
 Scene::Scene() {
     if (!s_current) s_current = this;
 }
@@ -44,6 +50,7 @@ Scene::~Scene() {
     _routines.clear();
     FreeDestroyed();
     _all.clear();
+    _serviceSlots.clear();
     _services.clear();
     s_current = previous == this ? nullptr : previous;
 }

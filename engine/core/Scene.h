@@ -86,14 +86,19 @@ public:
     HookId AddHook(FramePhase phase, std::function<void()> fn, int order = 0);
     void RemoveHook(HookId id);
 
+    // Looked up by a number each service class draws once (hashing the type's name on every
+    // look-up was a measurable share of rays and streams).
     template <class T>
     T* GetService() const {
-        auto it = _services.find(std::type_index(typeid(T)));
-        return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = ServiceSlot<T>();
+        return slot < _serviceSlots.size() ? static_cast<T*>(_serviceSlots[slot]) : nullptr;
     }
     template <class T>
     T* SetService(std::unique_ptr<T> service) {
         T* raw = service.get();
+        const size_t slot = ServiceSlot<T>();
+        if (slot >= _serviceSlots.size()) _serviceSlots.resize(slot + 1, nullptr);
+        _serviceSlots[slot] = raw;
         _services[std::type_index(typeid(T))] = std::move(service);
         return raw;
     }
@@ -197,7 +202,14 @@ private:
         double at;
     };
     std::vector<DelayedDestroy> _delayedDestroys;
-    std::unordered_map<std::type_index, std::unique_ptr<SceneService>> _services;
+    static size_t NextServiceSlot();
+    template <class T>
+    static size_t ServiceSlot() {
+        static const size_t slot = NextServiceSlot();
+        return slot;
+    }
+    std::unordered_map<std::type_index, std::unique_ptr<SceneService>> _services;  // owns them
+    std::vector<SceneService*> _serviceSlots;  // by ServiceSlot<T>()
     int _building = 0;
     bool _tearingDown = false;
 };

@@ -1,6 +1,7 @@
 #include "Battle/FlashHitEffect.h"
 
-#include "engine/core/Observable.h"
+#include "engine/core/FrameStreams.h"
+#include "engine/core/Time.h"
 
 void FlashHitEffect::Init(const std::vector<engine::Handle<engine::MeshRenderer>>& skinnedMeshRenderers) {
     _skinnedMeshRenderers = skinnedMeshRenderers;
@@ -22,10 +23,18 @@ void FlashHitEffect::SetColor(const engine::Color& color) {
 void FlashHitEffect::Show() {
     _disposable.Dispose();
     SetColor(_hitColor);
+    // A timer at the frame's timer point, as Observable::Timer's, made as one stream: a hit
+    // flashes every time it lands.
     engine::Handle<FlashHitEffect> self(this);
-    _disposable = engine::Observable::Timer(_hitDuration).Subscribe([self](int64_t) {
-        if (FlashHitEffect* e = self.Get()) e->SetColor(engine::Colors::White);
-    });
+    const double due = engine::Time::GameTime() + double(_hitDuration);
+    _disposable = engine::FrameStreams::Subscribe(
+        engine::FramePhase::Timers,
+        [self, due] {
+            if (engine::Time::GameTime() + engine::Time::Epsilon < due) return true;
+            if (FlashHitEffect* e = self.Get()) e->SetColor(engine::Colors::White);
+            return false;
+        },
+        "FlashHitEffect.Show");
     _disposable.AddTo(*this);
 }
 

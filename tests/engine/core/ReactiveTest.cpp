@@ -314,3 +314,26 @@ TEST_F(ReactiveTest, AThrowingSubscriberIsLoggedAndTheOthersStillRun) {
     EXPECT_EQ(others, 2);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "Observable.EveryUpdate: a subscriber threw: tick failed"));
 }
+
+// What a frame stream's tick holds goes as soon as the stream ends by itself, is disposed, or
+// its scene goes, even while a handle to it lives on; a stream that ended reads as disposed.
+TEST_F(ReactiveTest, AFrameStreamLetsGoOfItsTickWhenItEndsIsDisposedOrItsSceneGoes) {
+    auto held = std::make_shared<int>(0);
+    int calls = 0;
+    Disposable ends = FrameStreams::Subscribe(
+        FramePhase::Update, [held, &calls] { return ++calls < 2; }, "Test.Ends");
+    Disposable disposed = FrameStreams::Subscribe(FramePhase::Update, [held] { return true; }, "Test.Disposed");
+    Disposable outlives = FrameStreams::Subscribe(FramePhase::Timers, [held] { return true; }, "Test.Outlives");
+    EXPECT_EQ(held.use_count(), 4);
+    Frames(3);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(ends.IsDisposed());
+    EXPECT_EQ(held.use_count(), 3);
+    disposed.Dispose();
+    EXPECT_EQ(held.use_count(), 2);
+    EXPECT_FALSE(outlives.IsDisposed());
+    scene.reset();
+    EXPECT_EQ(held.use_count(), 1);
+    outlives.Dispose();
+    EXPECT_TRUE(outlives.IsDisposed());
+}

@@ -314,3 +314,26 @@ TEST_F(SceneTest, ComponentLookupsAnswerAsCastsOverManyClasses) {
         }
     }
 }
+
+namespace {
+struct CountService : SceneService {
+    explicit CountService(int v) : value(v) {}
+    int value;
+};
+struct OtherService : SceneService {};
+}  // namespace
+
+TEST_F(SceneTest, ServicesAreKeptPerSceneAndPerClassAndASecondOneReplacesTheFirst) {
+    Scene other;
+    EXPECT_EQ(scene->GetService<CountService>(), nullptr);
+    CountService* mine = scene->SetService(std::make_unique<CountService>(1));
+    EXPECT_EQ(scene->GetService<CountService>(), mine);
+    EXPECT_EQ(scene->GetService<OtherService>(), nullptr);
+    EXPECT_EQ(other.GetService<CountService>(), nullptr);
+    OtherService* theirs = other.SetService(std::make_unique<OtherService>());
+    EXPECT_EQ(other.GetService<OtherService>(), theirs);
+    EXPECT_EQ(scene->GetService<OtherService>(), nullptr);
+    scene->SetService(std::make_unique<CountService>(2));
+    ASSERT_NE(scene->GetService<CountService>(), nullptr);
+    EXPECT_EQ(scene->GetService<CountService>()->value, 2);
+}
