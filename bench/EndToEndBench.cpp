@@ -31,6 +31,7 @@
 #include "FramePresenter.h"
 #include "GameHost.h"
 #include "GameScene.h"
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -117,6 +118,8 @@ struct Game {
 #endif
     int frames = 0;
     double cpuMs = 0.0, mainMs = 0.0;  // process and main-thread CPU time spent in Frame
+    // With the scene's render zone timed: each Frame's wall time outside the render phase.
+    std::vector<double>* simMs = nullptr;
     // Reading the CPU clocks is a system call each: only the runs that report them pay for it,
     // so the whole-battle speed does not count four of them a frame.
     bool timeCpu = false;
@@ -183,8 +186,11 @@ struct Game {
     // call that sums every thread).
     double Frame(bool finish = true) {
         double c0 = timeCpu ? CpuMs(CLOCK_PROCESS_CPUTIME_ID) : 0.0, m0 = timeCpu ? CpuMs(CLOCK_THREAD_CPUTIME_ID) : 0.0;
+        engine::ProfileZone* render = simMs ? engine::ProfileZone::Find("Scene.Render") : nullptr;
+        int64_t render0 = render ? render->Nanoseconds() : 0;
         auto t0 = Clock::now();
         host->StepFrame(kDelta);
+        if (render) simMs->push_back(Ms(Clock::now() - t0) - double(render->Nanoseconds() - render0) * 1e-6);
 #ifdef BENCH_HAS_WINDOW
         if (gl && finish) gl->Finish();
 #endif
@@ -310,9 +316,12 @@ void HeaviestSubArea(benchmark::State& state, bool windowed) {
                 state.SkipWithError("the heavy arena did not start");
                 return;
             }
-            std::vector<double> ms;
+            std::vector<double> ms, sim;
             double bullets = 0;
             game.timeCpu = true;
+            // The simulation alone, also in a window: the step without its render phase.
+            engine::ProfileZone::SetEnabled(true);
+            game.simMs = &sim;
             double cpu0 = game.cpuMs, main0 = game.mainMs;
             state.ResumeTiming();
             for (int i = 0; i < 600; ++i) {
@@ -321,6 +330,8 @@ void HeaviestSubArea(benchmark::State& state, bool windowed) {
                 PlayerMoves(game, i);
             }
             state.PauseTiming();
+            game.simMs = nullptr;
+            engine::ProfileZone::ResetAll();
 #ifdef BENCH_HAS_WINDOW
             // GAME_BENCH_SCREENSHOT=FILE: the last timed frame as a PNG, to look at what was drawn.
             if (const char* png = std::getenv("GAME_BENCH_SCREENSHOT"); png && game.gl) {
@@ -331,6 +342,7 @@ void HeaviestSubArea(benchmark::State& state, bool windowed) {
 #endif
             state.counters["median_ms"] = Percentile(ms, 0.5);
             state.counters["p99_ms"] = Percentile(ms, 0.99);
+            state.counters["sim_median_ms"] = Percentile(sim, 0.5);
             // Less swayed by the machine's load than the wall time: process CPU a frame.
             state.counters["cpu_ms"] = (game.cpuMs - cpu0) / 600.0;
             state.counters["main_thread_ms"] = (game.mainMs - main0) / 600.0;

@@ -4,12 +4,17 @@
 #include <atomic>
 #include <exception>
 
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 namespace {
+// The render phase (drawing, and in a window the wait for the frame before), so that a profile
+// can tell the simulation of a frame from its drawing.
+ProfileZone s_renderZone("Scene.Render");
+
 std::unordered_map<std::string, TemplateBuilder>& Templates() {
     static std::unordered_map<std::string, TemplateBuilder> t;
     return t;
@@ -448,7 +453,10 @@ void Scene::Step(float unscaledDt) {
     }
     RunHooks(FramePhase::LateUpdate);
     RunHooks(FramePhase::Camera);
-    RunHooks(FramePhase::Render);
+    {
+        ProfileScope render(s_renderZone);
+        RunHooks(FramePhase::Render);
+    }
     RunHooks(FramePhase::EndOfFrame);
     FreeDestroyed();
     s_current = previous ? previous : this;

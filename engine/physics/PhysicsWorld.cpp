@@ -88,6 +88,7 @@ struct PhysicsWorld::Impl {
         BtRecord rec;
         bool hasMove = false;
         bool movedThisStep = false;
+        int sensors = 0;  // its shapes with a sensor in the world
         glm::vec3 movePos{0.0f};
         glm::quat moveRot{1.0f, 0.0f, 0.0f, 0.0f};
         std::vector<PhysicsJointId> joints;
@@ -158,6 +159,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<Shape>> shapes{1};
     std::vector<std::unique_ptr<Joint>> joints{1};
     std::vector<PhysicsObjectId> liveObjects;  // ascending
+    // The objects with a sensor in the world (ascending) and those given a move since the last
+    // step: the step visits these instead of walking every object three times.
+    std::vector<PhysicsObjectId> sensorOwners;
+    std::vector<PhysicsObjectId> moved;
     int objectCount = 0;
     uint64_t layerVersion = 0;
     // Counts every change to the world (objects, shapes, poses, steps), so that a query's gathered
@@ -446,6 +451,19 @@ struct PhysicsWorld::Impl {
         // Every mutator rebuilds its object at once, so nothing else is left dirty here.
     }
 
+    // Records that the shape's sensor was added to or removed from the world.
+    void SetSensorInWorld(Shape& s, bool inWorld) {
+        if (s.sensorInWorld == inWorld) return;
+        s.sensorInWorld = inWorld;
+        Object* o = Obj(s.owner);
+        if (!o) return;
+        if (inWorld ? o->sensors++ == 0 : --o->sensors == 0) {
+            auto at = std::lower_bound(sensorOwners.begin(), sensorOwners.end(), o->id);
+            if (inWorld) sensorOwners.insert(at, o->id);
+            else if (at != sensorOwners.end() && *at == o->id) sensorOwners.erase(at);
+        }
+    }
+
     // Trigger shapes are separate sensor bodies that follow their object.
     void SyncSensor(Shape& s) {
         Object& o = *Obj(s.owner);
@@ -453,7 +471,7 @@ struct PhysicsWorld::Impl {
         if (!want) {
             if (s.sensorInWorld) {
                 world.removeRigidBody(s.sensor.get());
-                s.sensorInWorld = false;
+                SetSensorInWorld(s, false);
             }
             return;
         }
@@ -465,7 +483,7 @@ struct PhysicsWorld::Impl {
         if (s.sensor->getCollisionShape() != s.bt.get()) {
             if (s.sensorInWorld) {
                 world.removeRigidBody(s.sensor.get());
-                s.sensorInWorld = false;
+                SetSensorInWorld(s, false);
             }
             s.sensor->setCollisionShape(s.bt.get());
         }
@@ -485,13 +503,13 @@ struct PhysicsWorld::Impl {
                               (flags & btCollisionObject::CF_STATIC_OBJECT));
         if (staticChanged) {
             world.removeRigidBody(s.sensor.get());
-            s.sensorInWorld = false;
+            SetSensorInWorld(s, false);
         }
         s.sensor->setCollisionFlags(flags);
         PlaceSensor(o, s);
         if (!s.sensorInWorld) {
             world.addRigidBody(s.sensor.get(), 1, -1);
-            s.sensorInWorld = true;
+            SetSensorInWorld(s, true);
             if (o.motion != MotionType::Static) s.sensor->forceActivationState(DISABLE_DEACTIVATION);
         }
         world.updateSingleAabb(s.sensor.get());
@@ -1008,7 +1026,10 @@ void PhysicsWorld::DestroyObject(PhysicsObjectId id) {
     if (o->inWorld) _impl->world.removeRigidBody(o->body.get());
     for (auto sid : o->shapes) {
         auto* s = _impl->Shp(sid);
-        if (s->sensorInWorld) _impl->world.removeRigidBody(s->sensor.get());
+        if (s->sensorInWorld) {
+            _impl->world.removeRigidBody(s->sensor.get());
+            _impl->SetSensorInWorld(*s, false);
+        }
         _impl->shapes[sid].reset();
     }
     _impl->objects[id].reset();
@@ -1047,7 +1068,10 @@ void PhysicsWorld::RemoveShape(PhysicsShapeId id) {
     auto* s = _impl->Shp(id);
     if (!s) return;
     auto* o = _impl->Obj(s->owner);
-    if (s->sensorInWorld) _impl->world.removeRigidBody(s->sensor.get());
+    if (s->sensorInWorld) {
+        _impl->world.removeRigidBody(s->sensor.get());
+        _impl->SetSensorInWorld(*s, false);
+    }
     o->shapes.erase(std::find(o->shapes.begin(), o->shapes.end(), id));
     // The body may still point at this shape: rebuild before freeing it.
     bool wasSolid = !s->trigger;
@@ -1069,7 +1093,7 @@ void PhysicsWorld::SetShapeGeometry(PhysicsShapeId id, const ShapeDesc& desc, co
     auto oldMesh = std::move(s->meshData);
     if (s->sensorInWorld) {
         _impl->world.removeRigidBody(s->sensor.get());
-        s->sensorInWorld = false;
+        _impl->SetSensorInWorld(*s, false);
     }
     s->desc = desc;
     s->localPos = ValidVec(localPosition) ? localPosition : glm::vec3(0.0f);
@@ -1205,6 +1229,7 @@ void PhysicsWorld::MovePose(PhysicsObjectId id, const glm::vec3& position, const
     _impl->Changed();
     auto* o = _impl->Obj(id);
     if (!o || !ValidVec(position)) return;
+    if (!o->hasMove) _impl->moved.push_back(id);
     o->hasMove = true;
     o->movePos = position;
     o->moveRot = glm::length(rotation) > 1e-6f ? glm::normalize(rotation) : glm::quat(1, 0, 0, 0);
@@ -1451,9 +1476,15 @@ void PhysicsWorld::Step(float dt) {
         return;
     }
     _impl->EnsureAll();
-    for (auto id : _impl->liveObjects) {
-        auto& o = *_impl->Obj(id);
-        if (!o.hasMove) continue;
+    // In ascending order, as a walk over all objects would take them: the order of the bounds
+    // updates shapes the broad phase.
+    auto& moved = _impl->moved;
+    std::sort(moved.begin(), moved.end());
+    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    for (auto id : moved) {
+        auto* live = _impl->Obj(id);
+        if (!live || !live->hasMove) continue;
+        auto& o = *live;
         o.hasMove = false;
         o.movedThisStep = true;
         btTransform t = _impl->BodyTransform(o, o.movePos, o.moveRot);
@@ -1464,16 +1495,18 @@ void PhysicsWorld::Step(float dt) {
         if (o.motion == MotionType::Dynamic) o.body->activate(true);
         if (o.inWorld) _impl->world.updateSingleAabb(o.body.get());
     }
-    for (auto id : _impl->liveObjects) {
+    for (auto id : _impl->sensorOwners) {
         auto& o = *_impl->Obj(id);
         if (o.motion == MotionType::Static) continue;
         // The step refreshes no kinematic bounds: a sensor that moves here updates its own.
         _impl->SyncSensorsOf(o, o.movedThisStep);
-        o.movedThisStep = false;
     }
+    for (auto id : moved)
+        if (auto* o = _impl->Obj(id)) o->movedThisStep = false;
+    moved.clear();
     _impl->world.stepSimulation(dt, 0, dt);
     _impl->Project();
-    for (auto id : _impl->liveObjects) {
+    for (auto id : _impl->sensorOwners) {
         auto& o = *_impl->Obj(id);
         if (o.motion == MotionType::Dynamic) _impl->SyncSensorsOf(o, true);
     }

@@ -52,6 +52,11 @@ const Mesh* DetailFor(const Mesh* mesh, const glm::mat4& model, const glm::mat4&
 }
 }  // namespace
 
+int RenderQueue::ShadingKind(const MeshDraw& d) {
+    if (d.doubleSided) return 2;
+    return d.mesh->Faceted() ? 0 : 1;
+}
+
 void RenderQueue::Clear() {
     opaque.clear();
     transparent.clear();
@@ -170,8 +175,13 @@ void RenderQueue::Build(const Scene& scene, const Camera& camera) {
         ribbons.push_back(std::move(r));
     });
 
-    // Opaque front to back (fewer overdrawn pixels); blended back to front.
-    std::stable_sort(opaque.begin(), opaque.end(), [](auto& a, auto& b) { return a.viewDepth < b.viewDepth; });
+    // Opaque by shading kind, each kind front to back (fewer overdrawn pixels): a switch of program
+    // or of face culling costs a software rasteriser more than the small meshes' own triangles.
+    // The depth test makes the picture the same in any order. Blended back to front.
+    std::stable_sort(opaque.begin(), opaque.end(), [](auto& a, auto& b) {
+        const int ka = ShadingKind(a), kb = ShadingKind(b);
+        return ka != kb ? ka < kb : a.viewDepth < b.viewDepth;
+    });
     std::stable_sort(transparent.begin(), transparent.end(), [](auto& a, auto& b) { return a.viewDepth > b.viewDepth; });
     std::stable_sort(billboards.begin(), billboards.end(), [](auto& a, auto& b) { return a.viewDepth > b.viewDepth; });
     std::stable_sort(ribbons.begin(), ribbons.end(), [](auto& a, auto& b) { return a.viewDepth > b.viewDepth; });

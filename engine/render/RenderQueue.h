@@ -1,6 +1,7 @@
 #pragma once
-// What one frame draws, gathered from the scene and sorted: opaque meshes front to back, then
-// transparent meshes, particles and lines back to front. Backends only consume it.
+// What one frame draws, gathered from the scene and sorted: opaque meshes by shading kind and
+// each kind front to back, then transparent meshes, particles and lines back to front. Backends
+// only consume it.
 #include <vector>
 
 #include "engine/render/Camera.h"
@@ -52,6 +53,10 @@ public:
     // its view are left out.
     void Build(const Scene& scene, const Camera& camera);
     void Clear();
+    // The order of the opaque draws' kinds: faceted meshes drawn single-sided (lit per triangle)
+    // first, then other single-sided meshes, then double-sided ones; the backend's program and
+    // face culling follow the kind.
+    static int ShadingKind(const MeshDraw& d);
 
     std::vector<MeshDraw> opaque;
     std::vector<MeshDraw> transparent;

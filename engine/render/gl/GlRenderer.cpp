@@ -428,7 +428,7 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const RenderQueu
             glEnable(GL_CULL_FACE);
         // Culled back faces leave only front faces, whose normal never flips; a faceted mesh is
         // then lit the same all over each triangle, so its corners carry the finished colour.
-        const MeshProgram* p = d.mesh->Faceted() && !d.doubleSided ? &_facetProgram : &_meshProgram;
+        const MeshProgram* p = RenderQueue::ShadingKind(d) == 0 ? &_facetProgram : &_meshProgram;
         if (p != current) {
             glUseProgram(p->id);
             current = p;

@@ -46,6 +46,34 @@ TEST_F(RenderQueueTest, OpaqueFrontToBackThenTransparentBackToFront) {
     EXPECT_NEAR(q.transparent[2].viewDepth, 15.0f, 1e-4f);
 }
 
+TEST_F(RenderQueueTest, OpaqueGoesByShadingKindThenFrontToBack) {
+    // Interleaved in depth: faceted boxes, smooth spheres, double-sided meshes of either shape.
+    struct Case {
+        const char* name;
+        PrimitiveType type;
+        bool doubleSided;
+        float z;
+    } cases[] = {
+        {"Sphere far", PrimitiveType::Sphere, false, 9}, {"Box far", PrimitiveType::Box, false, 8},
+        {"Two-sided box", PrimitiveType::Box, true, 1},  {"Sphere near", PrimitiveType::Sphere, false, 2},
+        {"Box near", PrimitiveType::Box, false, 3},      {"Two-sided sphere", PrimitiveType::Sphere, true, 0},
+    };
+    for (const Case& c : cases) {
+        auto* r = Put(c.name, c.z, Colors::White);
+        r->SetPrimitive(c.type);
+        if (c.doubleSided) {
+            auto m = MakeMaterial(Colors::White);
+            m->doubleSided = true;
+            r->SetMaterial(m);
+        }
+    }
+    RenderQueue q;
+    q.Build(*scene, *camera);
+    std::vector<float> depths;
+    for (const MeshDraw& d : q.opaque) depths.push_back(d.model[3].z);
+    EXPECT_EQ(depths, (std::vector<float>{3, 8, 2, 9, 0, 1}));
+}
+
 TEST_F(RenderQueueTest, HitTintOverridesOneRendererAndDisabledOnesAreSkipped) {
     auto shared = MakeMaterial(Colors::Blue);
     auto* a = Put("A", 0, Colors::Blue);
