@@ -18,25 +18,31 @@ namespace detail {
 // dynamic_cast<T*> of a component, with what it found for each component class kept: whether
 // the class converts to T, and the offset of its T part, hold for every object of that class,
 // while a cast that fails walks the class's bases comparing type names each time, and lookups
-// ask about the same classes over and over. A class that meets another in its slot is cast
-// again; the result is always the cast's own.
+// ask about the same classes over and over. Four classes share a set (one cache line), the one
+// found last first, so classes that meet in a set do not keep casting again; the result is
+// always the cast's own.
 template <class T>
 T* ComponentCast(Component* c) {
     struct Entry {
         const std::type_info* type = nullptr;
         std::ptrdiff_t offset = 0;
     };
+    struct alignas(64) Set {
+        Entry ways[4];
+    };
     constexpr std::ptrdiff_t NotConvertible = std::numeric_limits<std::ptrdiff_t>::min();
-    static thread_local Entry table[32];
+    static thread_local Set table[16];
     const std::type_info* type = &typeid(*c);
-    Entry& e = table[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 59];
-    if (e.type != type) {
-        T* t = dynamic_cast<T*>(c);
-        e.type = type;
-        e.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : NotConvertible;
-        return t;
-    }
-    return e.offset == NotConvertible ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+    Entry* ways = table[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 60].ways;
+    for (int w = 0; w < 4; ++w)
+        if (ways[w].type == type)
+            return ways[w].offset == NotConvertible ? nullptr
+                                                    : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + ways[w].offset);
+    T* t = dynamic_cast<T*>(c);
+    for (int w = 3; w > 0; --w) ways[w] = ways[w - 1];
+    ways[0].type = type;
+    ways[0].offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : NotConvertible;
+    return t;
 }
 }  // namespace detail
 

@@ -79,17 +79,16 @@ void EnemyController::RunBehaviour(const std::shared_ptr<B>& behaviour, EnemySta
     // The start may already have asked for another state; that state's handler owns the tick.
     if (_currentState.IsDisposed() || _currentState.Value() != state) return;
     // The tick keeps the behaviour that was started (held as the state was entered), and is one
-    // callable, so that entering a state allocates once for it.
-    engine::Disposable d = engine::FrameStreams::Subscribe(
+    // callable, so that entering a state allocates once for it. It ends with the enemy through
+    // _disposableUpdate: destruction unsubscribes at once.
+    _disposableUpdate.Add(engine::FrameStreams::Subscribe(
         engine::FramePhase::Update,
         [this, held = behaviour, method] {
             engine::ProfileScope timed(s_tickZone);
             SetEnemyState(((*held).*method)(_currentState.Value()));
             return true;
         },
-        "EnemyController.Tick");
-    d.AddTo(*this);
-    _disposableUpdate.Add(d);
+        "EnemyController.Tick"));
 }
 
 void EnemyController::SetEnemyState(EnemyState newState) {
