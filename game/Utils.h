@@ -66,7 +66,7 @@ public:
     // the point is told that an ally was hurt nearby. Returns how many were told.
     // Who sees the point is settled for all of them first, then they are told in that order:
     // being told moves nothing and changes no obstacle, so every line of sight is the same
-    // either way, and the look-ups of the ten, cold in memory, overlap instead of queueing.
+    // either way.
     template <class TEnemy>
     static int AlertEnemiesInRadius(const glm::vec3& point, float radius) {
         constexpr int MaxColliders = 10;
@@ -83,8 +83,6 @@ public:
             if (!enemy) continue;
             enemies[i] = engine::Handle<TEnemy>(enemy);
             positions[i] = found[i]->gameObject().transform().Position();
-            const char* bytes = reinterpret_cast<const char*>(enemy);
-            for (size_t at = 0; at < sizeof(TEnemy); at += 64) __builtin_prefetch(bytes + at);
         }
         // A collider found may stand a little beyond the radius (the sphere touches its edge);
         // a line longer than the reach is cast the ordinary way.
