@@ -31,6 +31,7 @@ struct BtRecord {
     bool compound = false;         // the main body's shape is a compound: resolve by child index
     PhysicsShapeId firstChild = 0;  // the main body's first solid shape
     uint32_t childLayerMask = 0;
+    uint32_t listedMask = 0;  // the layers under which the world lists the object (Impl::byLayer)
 };
 
 float ShapeVolume(const ShapeDesc& d) {
@@ -299,6 +300,30 @@ struct PhysicsWorld::Impl {
         uint32_t mask = 0;
         for (auto sid : o.mainChildren) mask |= 1u << (Shp(sid)->layer & 31);
         o.rec.childLayerMask = mask;
+        Relist(o.body.get(), o.rec, o.inWorld);
+    }
+
+    // The objects of the broad phase by layer, as ProxyPasses sees them: a main body under each
+    // layer one of its solid shapes is on, a sensor under its shape's layer. A query for one layer
+    // (the character looking for enemies over the whole arena) looks at those alone instead of
+    // walking to every leaf its bounds reach. Unordered: queries sort what they find.
+    std::vector<const btCollisionObject*> byLayer[32];
+
+    // Brings the object's entries in line with its record and whether it is in the world.
+    void Relist(const btCollisionObject* co, BtRecord& rec, bool inWorld) {
+        const uint32_t want = inWorld && !rec.inert ? rec.childLayerMask : 0u;
+        if (want == rec.listedMask) return;
+        for (uint32_t gone = rec.listedMask & ~want; gone; gone &= gone - 1) {
+            auto& list = byLayer[__builtin_ctz(gone)];
+            auto it = std::find(list.begin(), list.end(), co);
+            if (it != list.end()) {
+                *it = list.back();
+                list.pop_back();
+            }
+        }
+        for (uint32_t added = want & ~rec.listedMask; added; added &= added - 1)
+            byLayer[__builtin_ctz(added)].push_back(co);
+        rec.listedMask = want;
     }
 
     void ApplyBodySettings(Object& o) {
@@ -358,6 +383,7 @@ struct PhysicsWorld::Impl {
     void AddToWorld(Object& o) {
         world.addRigidBody(o.body.get(), 1, -1);
         o.inWorld = true;
+        Relist(o.body.get(), o.rec, true);
         if (o.motion == MotionType::Kinematic) o.body->forceActivationState(DISABLE_DEACTIVATION);
         else if (o.motion == MotionType::Dynamic) o.body->forceActivationState(ACTIVE_TAG);
         ApplyGravity(o);
@@ -382,6 +408,7 @@ struct PhysicsWorld::Impl {
         if (o.inWorld) {
             world.removeRigidBody(o.body.get());
             o.inWorld = false;
+            Relist(o.body.get(), o.rec, false);
         }
         o.mainChildren.clear();
         float volume = 0.0f;
@@ -459,6 +486,7 @@ struct PhysicsWorld::Impl {
     void SetSensorInWorld(Shape& s, bool inWorld) {
         if (s.sensorInWorld == inWorld) return;
         s.sensorInWorld = inWorld;
+        Relist(s.sensor.get(), s.rec, inWorld);
         Object* o = Obj(s.owner);
         if (!o) return;
         if (inWorld ? o->sensors++ == 0 : --o->sensors == 0) {
@@ -499,6 +527,7 @@ struct PhysicsWorld::Impl {
         s.rec.isStatic = o.motion == MotionType::Static;
         s.rec.isDynamic = false;
         s.rec.childLayerMask = 1u << (s.layer & 31);
+        Relist(s.sensor.get(), s.rec, s.sensorInWorld);
         int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE |
                     (o.motion == MotionType::Static ? btCollisionObject::CF_STATIC_OBJECT
                                                      : btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -869,7 +898,19 @@ struct PhysicsWorld::Impl {
         collect.triggers = triggers;
         const btVector3 c = ToBt(center);
         const btVector3 ext(radius, radius, radius);
-        world.getBroadphase()->aabbTest(c - ext, c + ext, collect);
+        if (mask != 0 && (mask & (mask - 1)) == 0) {
+            // One layer: its listed objects whose leaf meets the bounds, the same test the
+            // broad phase's walk makes at each leaf it reaches (and it reaches every leaf that
+            // meets them, as each node's bounds hold its children's).
+            const btDbvtVolume bounds = btDbvtVolume::FromMM(c - ext, c + ext);
+            for (const btCollisionObject* co : byLayer[__builtin_ctz(mask)]) {
+                const auto* proxy = static_cast<const btDbvtProxy*>(co->getBroadphaseHandle());
+                if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, bounds) && ProxyPasses(proxy, mask, triggers))
+                    candidateScratch.push_back(co);
+            }
+        } else {
+            world.getBroadphase()->aabbTest(c - ext, c + ext, collect);
+        }
 
         btSphereShape sphere(radius);
         btCollisionObject probe;
@@ -1028,7 +1069,10 @@ void PhysicsWorld::DestroyObject(PhysicsObjectId id) {
         auto* jt = _impl->joints[j].get();
         if (jt && jt->desc.connected == id) DestroyJoint(jt->id);
     }
-    if (o->inWorld) _impl->world.removeRigidBody(o->body.get());
+    if (o->inWorld) {
+        _impl->world.removeRigidBody(o->body.get());
+        _impl->Relist(o->body.get(), o->rec, false);
+    }
     for (auto sid : o->shapes) {
         auto* s = _impl->Shp(sid);
         if (s->sensorInWorld) {
@@ -1128,6 +1172,7 @@ void PhysicsWorld::SetShapeLayer(PhysicsShapeId id, int layer) {
     if (s->sensorInWorld) {
         s->rec.layer = layer;
         s->rec.childLayerMask = 1u << layer;
+        _impl->Relist(s->sensor.get(), s->rec, true);
         _impl->world.refreshBroadphaseProxy(s->sensor.get());
     }
 }
