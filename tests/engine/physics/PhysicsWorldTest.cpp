@@ -217,69 +217,62 @@ TEST_F(PhysicsWorldTest, OverlapSphereIsMaskedOrderedAndBounded) {
     EXPECT_EQ(w.OverlapSphere({0, 0, 0}, 3.0f, all, 32, 0u, QueryTriggerInteraction::Collide), 0);
 }
 
-// A sphere query for one layer looks only at what is listed under that layer; it must find what
-// the walk over the whole broad phase finds (asked here with a second, empty layer in the mask),
-// whatever moved objects and shapes in and out of the layer, the world and the trigger set.
-TEST_F(PhysicsWorldTest, OneLayerSphereQueriesFindWhatTheBroadPhaseWalkFinds) {
+// A query on a single layer with few objects reads that layer's own list instead of the broad
+// phase: it must find exactly what the trees find (a two-layer query walks them) while shapes
+// change layer, turn into triggers, go off and on, bodies change motion, move and go away.
+TEST_F(PhysicsWorldTest, SingleLayerOverlapFindsWhatTheTreesFindAcrossChanges) {
     PhysicsWorld w;
-    constexpr int EmptyLayer = 31;
-    uint32_t seed = 777u;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return float(seed >> 8) / float(1u << 24);
-    };
-    const MotionType motions[] = {MotionType::Static, MotionType::Kinematic, MotionType::Dynamic};
+    constexpr int A = EnemyLayer, B = 16;
+    constexpr uint32_t a = 1u << A, b = 1u << B;
     std::vector<Made> made;
-    for (int i = 0; i < 30; ++i) {
-        glm::vec3 at(next() * 16.0f - 8.0f, next() * 3.0f, next() * 16.0f - 8.0f);
-        int layer = i % 3 == 0 ? EnemyLayer : (i % 3 == 1 ? ObstacleLayer : 0);
-        made.push_back(Add(w, motions[i % 3], at, i % 2 ? Sphere(0.2f + next()) : Box({0.3f, 0.5f + next(), 0.3f}), layer,
-                           i % 7 == 0));
-    }
-    // A body with children on two layers, one of them a trigger.
+    for (int i = 0; i < 8; ++i)
+        made.push_back(Add(w, i % 3 == 0 ? MotionType::Dynamic : MotionType::Kinematic, {i * 0.7f - 2.5f, 0, 0},
+                           Sphere(0.3f), i % 2 ? A : B, i == 5));
+    // One body whose two children sit on both layers, and a wall on neither.
     PhysicsObjectDesc d;
     d.motion = MotionType::Kinematic;
-    d.position = {1, 1, 1};
-    PhysicsObjectId mixed = w.CreateObject(d);
-    PhysicsShapeId onEnemy = w.AddShape(mixed, Box({0.3f, 0.3f, 0.3f}), {0.5f, 0, 0}, glm::quat(1, 0, 0, 0), false, EnemyLayer);
-    w.AddShape(mixed, Sphere(0.4f), {-0.5f, 0, 0}, glm::quat(1, 0, 0, 0), false, ObstacleLayer);
-    PhysicsShapeId sensor = w.AddShape(mixed, Sphere(0.6f), {0, 0.5f, 0}, glm::quat(1, 0, 0, 0), true, EnemyLayer);
+    d.position = {0, 0, 1.5f};
+    PhysicsObjectId both = w.CreateObject(d);
+    PhysicsShapeId onA = w.AddShape(both, Sphere(0.3f), {-0.5f, 0, 0}, glm::quat(1, 0, 0, 0), false, A);
+    PhysicsShapeId onB = w.AddShape(both, Box({0.2f, 0.2f, 0.2f}), {0.5f, 0, 0}, glm::quat(1, 0, 0, 0), false, B);
+    Add(w, MotionType::Static, {0, -1, 0}, Box({5, 0.2f, 5}), ObstacleLayer);
 
     int found = 0;
     auto compare = [&](const char* when) {
-        for (int layer : {0, EnemyLayer, ObstacleLayer})
-            for (auto triggers : {QueryTriggerInteraction::Collide, QueryTriggerInteraction::Ignore})
-                for (int q = 0; q < 12; ++q) {
-                    glm::vec3 c(next() * 18.0f - 9.0f, next() * 3.0f, next() * 18.0f - 9.0f);
-                    float r = q == 0 ? 25.0f : 0.5f + next() * 5.0f;
-                    PhysicsShapeId one[64], walked[64];
-                    int n = w.OverlapSphere(c, r, one, 64, 1u << layer, triggers);
-                    int m = w.OverlapSphere(c, r, walked, 64, (1u << layer) | (1u << EmptyLayer), triggers);
-                    ASSERT_EQ(std::vector<PhysicsShapeId>(one, one + n), std::vector<PhysicsShapeId>(walked, walked + m))
-                        << when << ", layer " << layer << ", query " << q;
-                    found += n;
-                }
+        for (auto triggers : {QueryTriggerInteraction::Collide, QueryTriggerInteraction::Ignore})
+            for (float radius : {0.5f, 1.6f, 4.0f}) {
+                PhysicsShapeId one[32], other[32], trees[32];
+                int n1 = w.OverlapSphere({0, 0, 0.5f}, radius, one, 32, a, triggers);
+                int n2 = w.OverlapSphere({0, 0, 0.5f}, radius, other, 32, b, triggers);
+                int n = w.OverlapSphere({0, 0, 0.5f}, radius, trees, 32, a | b, triggers);
+                std::vector<PhysicsShapeId> lists(one, one + n1);
+                lists.insert(lists.end(), other, other + n2);
+                std::sort(lists.begin(), lists.end());
+                EXPECT_EQ(lists, std::vector<PhysicsShapeId>(trees, trees + n)) << when << ", radius " << radius;
+                found += n;
+            }
     };
     compare("made");
-    EXPECT_GT(found, 50);
-    for (int i = 0; i < 30; i += 4) w.SetPose(made[size_t(i)].object, {next() * 10 - 5, 1, next() * 10 - 5}, glm::quat(1, 0, 0, 0));
-    w.SetLayer(made[3].object, ObstacleLayer);
-    w.SetShapeLayer(made[4].shape, EnemyLayer);
-    w.SetShapeLayer(sensor, ObstacleLayer);
-    w.SetShapeLayer(onEnemy, 0);
-    w.SetShapeTrigger(made[6].shape, true);
-    w.SetShapeTrigger(made[7].shape, false);
-    w.SetShapeEnabled(made[9].shape, false);
-    w.SetMotion(made[10].object, MotionType::Dynamic);
-    w.SetMotion(made[11].object, MotionType::Kinematic);
-    w.RemoveShape(made[12].shape);
-    w.DestroyObject(made[13].object);
-    w.SetShapeGeometry(made[15].shape, Box({1, 1, 1}), glm::vec3(0), glm::quat(1, 0, 0, 0));
-    compare("changed");
-    for (int i = 0; i < 25; ++i) w.Step(Dt);
-    w.SetShapeEnabled(made[9].shape, true);
-    Add(w, MotionType::Kinematic, {0, 1, 0}, Sphere(0.5f), EnemyLayer, true);
-    compare("stepped");
+    w.SetShapeLayer(made[1].shape, B);
+    w.SetShapeLayer(made[5].shape, A);  // a trigger
+    w.SetShapeLayer(onB, A);
+    compare("layers changed");
+    w.SetShapeTrigger(made[3].shape, true);
+    w.SetShapeEnabled(made[7].shape, false);
+    w.SetShapeEnabled(onA, false);
+    compare("trigger and off");
+    w.SetShapeEnabled(made[7].shape, true);
+    w.SetLayer(made[2].object, A);
+    w.SetShapeLayer(made[2].shape, A);
+    w.SetMotion(made[4].object, MotionType::Dynamic);
+    w.SetPose(made[6].object, {3.0f, 0, 0}, glm::quat(1, 0, 0, 0));
+    for (int i = 0; i < 5; ++i) w.Step(Dt);
+    compare("on again, moved and stepped");
+    w.DestroyObject(made[1].object);
+    w.RemoveShape(made[3].shape);
+    w.DestroyObject(both);
+    compare("gone");
+    EXPECT_GT(found, 40);
 }
 
 // The sphere query tests boxes, spheres and capsules exactly, in their own frame, child by child.
