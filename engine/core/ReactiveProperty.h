@@ -150,16 +150,17 @@ private:
         T value = core->value;
         constexpr size_t InPlace = 4;
         const size_t n = core->observers.size();
+        std::shared_ptr<Entry> inPlace[InPlace];
+        std::vector<std::shared_ptr<Entry>> copied;
+        std::shared_ptr<Entry>* snapshot = inPlace;
         if (n <= InPlace) {
-            std::shared_ptr<Entry> snapshot[InPlace];
-            std::copy(core->observers.begin(), core->observers.end(), snapshot);
-            for (size_t i = 0; i < n; ++i)
-                if (snapshot[i]->active) snapshot[i]->Next(value);
+            std::copy(core->observers.begin(), core->observers.end(), inPlace);
         } else {
-            auto snapshot = core->observers;
-            for (auto& e : snapshot)
-                if (e->active) e->Next(value);
+            copied = core->observers;
+            snapshot = copied.data();
         }
+        for (size_t i = 0; i < n; ++i)
+            if (snapshot[i]->active) snapshot[i]->Next(value);
         Compact(*core);
     }
 

@@ -50,7 +50,6 @@ Scene::~Scene() {
     _routines.clear();
     FreeDestroyed();
     _all.clear();
-    _serviceSlots.clear();
     _services.clear();
     s_current = previous == this ? nullptr : previous;
 }

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -91,15 +90,14 @@ public:
     template <class T>
     T* GetService() const {
         const size_t slot = ServiceSlot<T>();
-        return slot < _serviceSlots.size() ? static_cast<T*>(_serviceSlots[slot]) : nullptr;
+        return slot < _services.size() ? static_cast<T*>(_services[slot].get()) : nullptr;
     }
     template <class T>
     T* SetService(std::unique_ptr<T> service) {
         T* raw = service.get();
         const size_t slot = ServiceSlot<T>();
-        if (slot >= _serviceSlots.size()) _serviceSlots.resize(slot + 1, nullptr);
-        _serviceSlots[slot] = raw;
-        _services[std::type_index(typeid(T))] = std::move(service);
+        if (slot >= _services.size()) _services.resize(slot + 1);
+        _services[slot] = std::move(service);
         return raw;
     }
 
@@ -208,8 +206,7 @@ private:
         static const size_t slot = NextServiceSlot();
         return slot;
     }
-    std::unordered_map<std::type_index, std::unique_ptr<SceneService>> _services;  // owns them
-    std::vector<SceneService*> _serviceSlots;  // by ServiceSlot<T>()
+    std::vector<std::unique_ptr<SceneService>> _services;  // by ServiceSlot<T>()
     int _building = 0;
     bool _tearingDown = false;
 };

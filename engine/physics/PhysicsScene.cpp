@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace engine {
 namespace {
@@ -53,23 +54,14 @@ namespace {
 enum WatchKind { WatchBody = 1, WatchCollider = 2 };
 }  // namespace
 
-// A registered body or collider watches its transform, so that a sync finds it when it moved.
-void PhysicsScene::Watch(Rigidbody& b, bool on) {
-    b._watch.owner = &b;
-    b._watch.kind = WatchBody;
+template <class T>
+void PhysicsScene::Watch(T& component, bool on) {
+    component._watch.owner = &component;
+    component._watch.kind = std::is_same_v<T, Rigidbody> ? WatchBody : WatchCollider;
     if (on)
-        b.transform().AddWatch(b._watch);
+        component.transform().AddWatch(component._watch);
     else
-        b.transform().RemoveWatch(b._watch);
-}
-
-void PhysicsScene::Watch(Collider& c, bool on) {
-    c._watch.owner = &c;
-    c._watch.kind = WatchCollider;
-    if (on)
-        c.transform().AddWatch(c._watch);
-    else
-        c.transform().RemoveWatch(c._watch);
+        component.transform().RemoveWatch(component._watch);
 }
 
 PhysicsScene::PhysicsScene(Scene& scene) : _scene(scene), _world(std::make_unique<PhysicsWorld>()) {

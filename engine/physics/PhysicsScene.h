@@ -63,8 +63,9 @@ private:
     void BuildPendingJoints();
     template <class T>
     static void InsertBySequence(std::vector<T*>& list, T* item);
-    static void Watch(Rigidbody& body, bool on);
-    static void Watch(Collider& collider, bool on);
+    // A registered body or collider watches its transform, so that a sync finds it when it moved.
+    template <class T>
+    static void Watch(T& component, bool on);
 
     Scene& _scene;
     std::unique_ptr<PhysicsWorld> _world;

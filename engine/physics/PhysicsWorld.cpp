@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -31,6 +32,7 @@ struct BtRecord {
     bool compound = false;         // the main body's shape is a compound: resolve by child index
     PhysicsShapeId firstChild = 0;  // the main body's first solid shape
     uint32_t childLayerMask = 0;
+    uint32_t listedMask = 0;  // the layers whose list holds the object while it is in the world
 };
 
 float ShapeVolume(const ShapeDesc& d) {
@@ -143,6 +145,16 @@ struct PhysicsWorld::Impl {
     // of every awake object (kinematic ones never sleep).
     struct World : btDiscreteDynamicsWorld {
         using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        Impl* impl = nullptr;
+        // Every object enters and leaves the world here, so the layer lists follow it.
+        void addRigidBody(btRigidBody* body, int group, int mask) override {
+            btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+            impl->List(body);
+        }
+        void removeRigidBody(btRigidBody* body) override {
+            impl->Unlist(body);
+            btDiscreteDynamicsWorld::removeRigidBody(body);
+        }
         void updateAabbs() override {
             for (int i = 0; i < m_collisionObjects.size(); ++i) {
                 btCollisionObject* co = m_collisionObjects[i];
@@ -172,12 +184,58 @@ struct PhysicsWorld::Impl {
     uint64_t changes = 1;
     void Changed() { ++changes; }
 
+    // The objects in the world by the layers of their solid shapes or sensor. A query on one
+    // layer that holds few objects reads its list instead of walking the broad phase's trees (the
+    // enemy layer holds a dozen bodies among hundreds of limbs, bullets and walls): the same leaf
+    // bounds test on each, so the same candidates, in another order (results go out by shape id).
+    static constexpr size_t ListedQueryLimit = 48;
+    std::vector<btCollisionObject*> byLayer[32];
+
+    static BtRecord* RecordOf(const btCollisionObject* co) { return static_cast<BtRecord*>(co->getUserPointer()); }
+    void List(btCollisionObject* co) {
+        BtRecord* rec = RecordOf(co);
+        if (!rec || !co->getBroadphaseHandle()) return;
+        rec->listedMask = rec->childLayerMask;
+        for (uint32_t m = rec->listedMask; m; m &= m - 1) byLayer[std::countr_zero(m)].push_back(co);
+    }
+    void Unlist(btCollisionObject* co) {
+        BtRecord* rec = RecordOf(co);
+        if (!rec) return;
+        for (uint32_t m = rec->listedMask; m; m &= m - 1) {
+            auto& v = byLayer[std::countr_zero(m)];
+            auto at = std::find(v.begin(), v.end(), co);
+            if (at == v.end()) continue;
+            *at = v.back();
+            v.pop_back();
+        }
+        rec->listedMask = 0;
+    }
+    // After a record's layers changed while its object stays in the world.
+    void Relist(btCollisionObject* co) {
+        BtRecord* rec = co ? RecordOf(co) : nullptr;
+        if (!rec || !co->getBroadphaseHandle() || rec->listedMask == rec->childLayerMask) return;
+        Unlist(co);
+        List(co);
+    }
+    // The list a query with this mask may read instead of the trees; null when it must walk them.
+    const std::vector<btCollisionObject*>* ListedFor(uint32_t mask) const {
+        if (!std::has_single_bit(mask)) return nullptr;
+        const auto& v = byLayer[std::countr_zero(mask)];
+        return v.size() <= ListedQueryLimit ? &v : nullptr;
+    }
+    // What the broad phase's bounds query does for one listed object: its leaf's bounds.
+    static bool LeafTouches(const btCollisionObject* co, const btDbvtVolume& bounds) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(co->getBroadphaseHandle());
+        return proxy && proxy->leaf && Intersect(proxy->leaf->volume, bounds);
+    }
+
     std::vector<RawPair> raw;
     std::vector<PairState> current;
     std::vector<PairState> previous;
     std::vector<ContactEventData> events;
 
     Impl() {
+        world.impl = this;
         world.setGravity(ToBt(gravity));
         world.setForceUpdateAllAabbs(false);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -299,6 +357,7 @@ struct PhysicsWorld::Impl {
         uint32_t mask = 0;
         for (auto sid : o.mainChildren) mask |= 1u << (Shp(sid)->layer & 31);
         o.rec.childLayerMask = mask;
+        Relist(o.body.get());
     }
 
     void ApplyBodySettings(Object& o) {
@@ -499,6 +558,7 @@ struct PhysicsWorld::Impl {
         s.rec.isStatic = o.motion == MotionType::Static;
         s.rec.isDynamic = false;
         s.rec.childLayerMask = 1u << (s.layer & 31);
+        if (s.sensorInWorld) Relist(s.sensor.get());
         int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE |
                     (o.motion == MotionType::Static ? btCollisionObject::CF_STATIC_OBJECT
                                                      : btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -869,7 +929,13 @@ struct PhysicsWorld::Impl {
         collect.triggers = triggers;
         const btVector3 c = ToBt(center);
         const btVector3 ext(radius, radius, radius);
-        world.getBroadphase()->aabbTest(c - ext, c + ext, collect);
+        if (const auto* listed = ListedFor(mask)) {
+            const btDbvtVolume bounds = btDbvtVolume::FromMM(c - ext, c + ext);
+            for (const btCollisionObject* co : *listed)
+                if (LeafTouches(co, bounds)) collect.process(co->getBroadphaseHandle());
+        } else {
+            world.getBroadphase()->aabbTest(c - ext, c + ext, collect);
+        }
 
         btSphereShape sphere(radius);
         btCollisionObject probe;
@@ -936,7 +1002,13 @@ struct PhysicsWorld::Impl {
         const btScalar half = fan.reach + 0.01f + fan.reach * 1e-4f;
         const btVector3 c = ToBt(fan.origin);
         const btVector3 ext(half, half, half);
-        world.getBroadphase()->aabbTest(c - ext, c + ext, collect);
+        if (const auto* listed = ListedFor(fan.layerMask)) {
+            const btDbvtVolume bounds = btDbvtVolume::FromMM(c - ext, c + ext);
+            for (const btCollisionObject* co : *listed)
+                if (LeafTouches(co, bounds) && !collect.process(co->getBroadphaseHandle())) break;
+        } else {
+            world.getBroadphase()->aabbTest(c - ext, c + ext, collect);
+        }
         fan.gathered = changes;
     }
 
@@ -1128,6 +1200,7 @@ void PhysicsWorld::SetShapeLayer(PhysicsShapeId id, int layer) {
     if (s->sensorInWorld) {
         s->rec.layer = layer;
         s->rec.childLayerMask = 1u << layer;
+        _impl->Relist(s->sensor.get());
         _impl->world.refreshBroadphaseProxy(s->sensor.get());
     }
 }

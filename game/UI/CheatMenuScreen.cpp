@@ -15,7 +15,6 @@ using nlohmann::json;
 namespace ui = engine::ui;
 
 namespace {
-Transform* T(GameObject* o) { return &o->transform(); }
 Transform* T(engine::Component* c) { return &c->gameObject().transform(); }
 
 bool CheatMenuWanted(const std::filesystem::path& dataDir) {

@@ -217,6 +217,64 @@ TEST_F(PhysicsWorldTest, OverlapSphereIsMaskedOrderedAndBounded) {
     EXPECT_EQ(w.OverlapSphere({0, 0, 0}, 3.0f, all, 32, 0u, QueryTriggerInteraction::Collide), 0);
 }
 
+// A query on a single layer with few objects reads that layer's own list instead of the broad
+// phase: it must find exactly what the trees find (a two-layer query walks them) while shapes
+// change layer, turn into triggers, go off and on, bodies change motion, move and go away.
+TEST_F(PhysicsWorldTest, SingleLayerOverlapFindsWhatTheTreesFindAcrossChanges) {
+    PhysicsWorld w;
+    constexpr int A = EnemyLayer, B = 16;
+    constexpr uint32_t a = 1u << A, b = 1u << B;
+    std::vector<Made> made;
+    for (int i = 0; i < 8; ++i)
+        made.push_back(Add(w, i % 3 == 0 ? MotionType::Dynamic : MotionType::Kinematic, {i * 0.7f - 2.5f, 0, 0},
+                           Sphere(0.3f), i % 2 ? A : B, i == 5));
+    // One body whose two children sit on both layers, and a wall on neither.
+    PhysicsObjectDesc d;
+    d.motion = MotionType::Kinematic;
+    d.position = {0, 0, 1.5f};
+    PhysicsObjectId both = w.CreateObject(d);
+    PhysicsShapeId onA = w.AddShape(both, Sphere(0.3f), {-0.5f, 0, 0}, glm::quat(1, 0, 0, 0), false, A);
+    PhysicsShapeId onB = w.AddShape(both, Box({0.2f, 0.2f, 0.2f}), {0.5f, 0, 0}, glm::quat(1, 0, 0, 0), false, B);
+    Add(w, MotionType::Static, {0, -1, 0}, Box({5, 0.2f, 5}), ObstacleLayer);
+
+    int found = 0;
+    auto compare = [&](const char* when) {
+        for (auto triggers : {QueryTriggerInteraction::Collide, QueryTriggerInteraction::Ignore})
+            for (float radius : {0.5f, 1.6f, 4.0f}) {
+                PhysicsShapeId one[32], other[32], trees[32];
+                int n1 = w.OverlapSphere({0, 0, 0.5f}, radius, one, 32, a, triggers);
+                int n2 = w.OverlapSphere({0, 0, 0.5f}, radius, other, 32, b, triggers);
+                int n = w.OverlapSphere({0, 0, 0.5f}, radius, trees, 32, a | b, triggers);
+                std::vector<PhysicsShapeId> lists(one, one + n1);
+                lists.insert(lists.end(), other, other + n2);
+                std::sort(lists.begin(), lists.end());
+                EXPECT_EQ(lists, std::vector<PhysicsShapeId>(trees, trees + n)) << when << ", radius " << radius;
+                found += n;
+            }
+    };
+    compare("made");
+    w.SetShapeLayer(made[1].shape, B);
+    w.SetShapeLayer(made[5].shape, A);  // a trigger
+    w.SetShapeLayer(onB, A);
+    compare("layers changed");
+    w.SetShapeTrigger(made[3].shape, true);
+    w.SetShapeEnabled(made[7].shape, false);
+    w.SetShapeEnabled(onA, false);
+    compare("trigger and off");
+    w.SetShapeEnabled(made[7].shape, true);
+    w.SetLayer(made[2].object, A);
+    w.SetShapeLayer(made[2].shape, A);
+    w.SetMotion(made[4].object, MotionType::Dynamic);
+    w.SetPose(made[6].object, {3.0f, 0, 0}, glm::quat(1, 0, 0, 0));
+    for (int i = 0; i < 5; ++i) w.Step(Dt);
+    compare("on again, moved and stepped");
+    w.DestroyObject(made[1].object);
+    w.RemoveShape(made[3].shape);
+    w.DestroyObject(both);
+    compare("gone");
+    EXPECT_GT(found, 40);
+}
+
 // The sphere query tests boxes, spheres and capsules exactly, in their own frame, child by child.
 TEST_F(PhysicsWorldTest, OverlapSphereIsExactOnTurnedBoxesCapsulesAndChildren) {
     PhysicsWorld w;

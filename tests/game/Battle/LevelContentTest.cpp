@@ -84,7 +84,9 @@ TEST_F(LevelContentTest, KillTargetsAreReachableAndBossSubAreasComeLast) {
                 const int reachable = int(subArea.enemies.size()) + (subArea.boss ? 1 : 0);
                 EXPECT_GE(subArea.killTarget, 1);
                 EXPECT_LE(subArea.killTarget, reachable);
-                if (subArea.boss) EXPECT_EQ(i + 1, area.subLevels.size());
+                if (subArea.boss) {
+                    EXPECT_EQ(i + 1, area.subLevels.size());
+                }
                 // The first placement of every second sub-area carries the key.
                 for (size_t p = 0; p < subArea.enemies.size(); ++p)
                     EXPECT_EQ(subArea.enemies[p].keys, (i == 1 && p == 0) ? 1 : 0);

@@ -87,7 +87,9 @@ TEST_F(InfiniteRoadTest, FewerThanTwoPiecesIsAnErrorAndTheRoadStaysIdle) {
         road->Working(true);
         Frames(3);
         EXPECT_FALSE(road->IsWorking());
-        if (zs.size() == 1) EXPECT_FLOAT_EQ(Z(road, 0), 5.0f);
+        if (zs.size() == 1) {
+            EXPECT_FLOAT_EQ(Z(road, 0), 5.0f);
+        }
     }
 }
 

@@ -344,7 +344,9 @@ TEST_F(BossTest, TheTeleportingBossBehindAWallDoesNotFlipBetweenChaseAndAttack) 
         SharedData::BossIndex = 2;
         auto* boss = spawner->CreateNewBoss(&spawn->transform(), nullptr)->GetComponent<TeleportingBoss>();
         ASSERT_NE(boss, nullptr);
-        if (ignoreWalls) EXPECT_TRUE(boss->_ignoreWallInAttackState);
+        if (ignoreWalls) {
+            EXPECT_TRUE(boss->_ignoreWallInAttackState);
+        }
         boss->_ignoreWallInAttackState = ignoreWalls;
         Frames(3, 0.02f);
         GlobalEventManager::AreaStarted();

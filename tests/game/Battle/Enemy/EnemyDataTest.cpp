@@ -60,10 +60,18 @@ TEST_F(EnemyDataTest, ABadFieldIsLoggedWithTheTypeAndTakesItsDefault) {
             << c.field;
         EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 1) << c.field;
         EnemyData defaults;
-        if (std::string(c.field) == "EnemyType") EXPECT_EQ(d.type, EnemyType::Normal);
-        if (std::string(c.field) == "_chaseRange") EXPECT_FLOAT_EQ(d.chaseRange, defaults.chaseRange);
-        if (std::string(c.field) == "_speed") EXPECT_FLOAT_EQ(d.speed, defaults.speed);
-        if (std::string(c.field) == "_shootDelay") EXPECT_FLOAT_EQ(d.shootDelay, defaults.shootDelay);
+        if (std::string(c.field) == "EnemyType") {
+            EXPECT_EQ(d.type, EnemyType::Normal);
+        }
+        if (std::string(c.field) == "_chaseRange") {
+            EXPECT_FLOAT_EQ(d.chaseRange, defaults.chaseRange);
+        }
+        if (std::string(c.field) == "_speed") {
+            EXPECT_FLOAT_EQ(d.speed, defaults.speed);
+        }
+        if (std::string(c.field) == "_shootDelay") {
+            EXPECT_FLOAT_EQ(d.shootDelay, defaults.shootDelay);
+        }
     }
 }
 
@@ -84,8 +92,9 @@ TEST_F(EnemyDataTest, ThePickupAndPoolTemplatesResolve) {
     std::set<std::string> tags;
     for (const auto& p : pools["pools"]) {
         tags.insert(p["tag"].get<std::string>());
-        if (p["tag"] == "DamageText" || p["tag"] == "BloodHit")
+        if (p["tag"] == "DamageText" || p["tag"] == "BloodHit") {
             EXPECT_TRUE(engine::Scene::HasTemplate(p["prefab"].get<std::string>())) << p["prefab"];
+        }
     }
     EXPECT_TRUE(tags.count("DamageText") && tags.count("BloodHit"));
 }

@@ -130,7 +130,9 @@ TEST_F(ChestDropChanceTest, AFreshSaveBuysTheFirstLevelAndWaitsForIt) {
     EXPECT_TRUE(Save().GetBool("probabilityBool", false));
     EXPECT_EQ(EventsNamed("chest_dropChance_lvl"), std::vector<std::string>{"level=1"});
     for (const auto& r : AnalyticsRecords())
-        if (r.name == "chest_dropChance_lvl") EXPECT_FALSE(r.flush);
+        if (r.name == "chest_dropChance_lvl") {
+            EXPECT_FALSE(r.flush);
+        }
     Seconds(5);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(GlobalTimerTick::Instance->TimerCount(), otherTimers) << "the countdown left the tick";
