@@ -20,7 +20,7 @@ FrameStreams::~FrameStreams() {
     // Captured state may dispose other streams as it goes; let it find empty lanes.
     std::vector<std::shared_ptr<Entry>> doomed;
     for (Lane& lane : _lanes) {
-        for (auto& e : lane.entries) doomed.push_back(std::move(e));
+        for (auto& p : lane.entries) doomed.push_back(std::move(p.entry));
         lane.entries.clear();
     }
     // A handle may outlive the driver; what the ticks hold goes with the driver all the same.
@@ -60,7 +60,7 @@ void FrameStreams::Watch(const Disposable& disposable) {
 size_t FrameStreams::ActiveCount(FramePhase phase) const {
     for (const Lane& lane : _lanes)
         if (lane.phase == phase)
-            return size_t(std::count_if(lane.entries.begin(), lane.entries.end(), [](const auto& e) { return e->active; }));
+            return size_t(std::count_if(lane.entries.begin(), lane.entries.end(), [](const Place& p) { return p.Live(); }));
     return 0;
 }
 
@@ -68,8 +68,8 @@ void FrameStreams::Run(Lane& lane) {
     const bool sameFrame = lane.phase == FramePhase::Timers;
     const size_t before = lane.entries.size();
     for (size_t i = 0; i < (sameFrame ? lane.entries.size() : before); ++i) {
-        std::shared_ptr<Entry> e = lane.entries[i];  // the list may grow while the tick runs
-        if (!e->active) continue;
+        if (!lane.entries[i].Live()) continue;
+        std::shared_ptr<Entry> e = lane.entries[i].entry;  // the list may grow while the tick runs
         bool keep = true;
         e->inCall = true;
         try {
@@ -86,10 +86,23 @@ void FrameStreams::Run(Lane& lane) {
             e->handle.disposed = true;
             e->handle.action = nullptr;
         }
-        if (!e->active) e->Release();
+        if (!e->active && !e->keepTick) e->Release();
     }
     auto& v = lane.entries;
-    v.erase(std::remove_if(v.begin(), v.end(), [](const auto& e) { return !e->active; }), v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [](const Place& p) { return !p.Live(); }), v.end());
+}
+
+bool FrameStreams::Restart(Restartable& stream) {
+    Entry* e = stream._entry.get();
+    if (!e || stream._driver != this || stream._driverAlive.expired() || e->active || !e->HasTick()) return false;
+    Lane* lane = LaneOf(stream._phase);
+    if (!lane) return false;
+    ++e->start;
+    e->active = true;
+    e->handle.disposed = false;
+    e->handle.action = [e] { e->Stop(); };
+    lane->entries.push_back({stream._entry, e->start});
+    return true;
 }
 
 void FrameStreams::Sweep() {

@@ -13,7 +13,7 @@ namespace {
 engine::ProfileZone s_tickZone("EnemyController.Tick");
 }  // namespace
 
-EnemyController::~EnemyController() = default;
+EnemyController::~EnemyController() { StopTick(); }
 
 void EnemyController::Start() { StartRoutine(CallWakeUpAfterDelay()); }
 
@@ -41,7 +41,7 @@ void EnemyController::Subscribe() {
 void EnemyController::Unsubscribe() {
     _currentState.Dispose();
     _disposable.Clear();
-    _disposableUpdate.Clear();
+    StopTick();
     if (_areaDestroyToken.id) {
         GlobalEventManager::OnAreaDestroy.RemoveListener(_areaDestroyToken);
         _areaDestroyToken = {};
@@ -53,23 +53,38 @@ void EnemyController::RegisterAutoState() {
 }
 
 void EnemyController::StateHandler(EnemyState state) {
-    _disposableUpdate.Clear();
+    StopTick();
     switch (state) {
-        case EnemyState::Idle: RunBehaviour(_idle, &IEnemyIdle::Idle, state); break;
-        case EnemyState::Patrol: RunBehaviour(_patrol, &IEnemyPatrol::Patrol, state); break;
-        case EnemyState::Chase: RunBehaviour(_chase, &IEnemyChase::Chase, state); break;
-        case EnemyState::Attack: RunBehaviour(_attack, &IEnemyAttack::Attack, state); break;
-        case EnemyState::SpecialAttack: RunBehaviour(_specialAttack, &IEnemySpecialAttack::SpecialAttack, state); break;
+        case EnemyState::Idle: RunBehaviour<IEnemyIdle, &IEnemyIdle::Idle>(_idle, state); break;
+        case EnemyState::Patrol: RunBehaviour<IEnemyPatrol, &IEnemyPatrol::Patrol>(_patrol, state); break;
+        case EnemyState::Chase: RunBehaviour<IEnemyChase, &IEnemyChase::Chase>(_chase, state); break;
+        case EnemyState::Attack: RunBehaviour<IEnemyAttack, &IEnemyAttack::Attack>(_attack, state); break;
+        case EnemyState::SpecialAttack:
+            RunBehaviour<IEnemySpecialAttack, &IEnemySpecialAttack::SpecialAttack>(_specialAttack, state);
+            break;
         case EnemyState::SpecialAttack2:
-            RunBehaviour(_specialAttack2, &IEnemySpecialAttack2::SpecialAttack2, state);
+            RunBehaviour<IEnemySpecialAttack2, &IEnemySpecialAttack2::SpecialAttack2>(_specialAttack2, state);
             break;
         default: return;
     }
 }
 
-template <class B>
-void EnemyController::RunBehaviour(const std::shared_ptr<B>& behaviour, EnemyState (B::*method)(EnemyState),
-                                   EnemyState state) {
+void EnemyController::StopTick() {
+    _tick.handle.Dispose();
+    _tickHeld.reset();
+    _tickCall = nullptr;
+}
+
+void EnemyController::Tick() {
+    engine::ProfileScope timed(s_tickZone);
+    // Kept for the call: the behaviour may change the state, which lets go of it.
+    std::shared_ptr<void> held = _tickHeld;
+    if (!_tickCall || !held) return;
+    SetEnemyState(_tickCall(held.get(), _currentState.Value()));
+}
+
+template <class B, EnemyState (B::*Method)(EnemyState)>
+void EnemyController::RunBehaviour(const std::shared_ptr<B>& behaviour, EnemyState state) {
     if (!behaviour) {
         engine::Log::Warning("Требуемое поведение не установлено! Переход в состояние ожидания (Idle).");
         SetEnemyState(EnemyState::Idle);
@@ -78,17 +93,21 @@ void EnemyController::RunBehaviour(const std::shared_ptr<B>& behaviour, EnemySta
     behaviour->StartBehaviour();
     // The start may already have asked for another state; that state's handler owns the tick.
     if (_currentState.IsDisposed() || _currentState.Value() != state) return;
-    // The tick keeps the behaviour that was started (held as the state was entered), and is one
-    // callable, so that entering a state allocates once for it. It ends with the enemy through
-    // _disposableUpdate: destruction unsubscribes at once.
-    _disposableUpdate.Add(engine::FrameStreams::Subscribe(
-        engine::FramePhase::Update,
-        [this, held = behaviour, method] {
-            engine::ProfileScope timed(s_tickZone);
-            SetEnemyState(((*held).*method)(_currentState.Value()));
+    // The tick keeps the behaviour that was started (held as the state was entered). It goes to
+    // the end of the frame's ticks as a new stream would; the stream is made once per enemy and
+    // started again at each change. It ends with the enemy: destruction unsubscribes at once.
+    engine::FrameStreams* streams = engine::FrameStreams::Of(engine::Scene::Current());
+    if (!streams) {
+        engine::FrameStreams::Subscribe(engine::FramePhase::Update, [] { return false; }, "EnemyController.Tick");
+        return;
+    }
+    _tickHeld = behaviour;
+    _tickCall = &CallTick<B, Method>;
+    if (!streams->Restart(_tick))
+        _tick = streams->AddRestartable(engine::FramePhase::Update, [this] {
+            Tick();
             return true;
-        },
-        "EnemyController.Tick"));
+        }, "EnemyController.Tick");
 }
 
 void EnemyController::SetEnemyState(EnemyState newState) {

@@ -13,6 +13,7 @@
 #include "engine/core/CompositeDisposable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/FrameStreams.h"
 #include "engine/core/Inspectable.h"
 #include "engine/core/ReactiveProperty.h"
 #include "engine/core/Routine.h"
@@ -64,7 +65,6 @@ protected:
 
     engine::ReactiveProperty<EnemyState> _currentState{EnemyState::Idle};
     engine::CompositeDisposable _disposable;
-    engine::CompositeDisposable _disposableUpdate;
 
     std::shared_ptr<IEnemyIdle> _idle;
     std::shared_ptr<IEnemyPatrol> _patrol;
@@ -77,11 +77,22 @@ private:
     engine::Routine CallWakeUpAfterDelay();
     void RegisterAutoState();
     void StateHandler(EnemyState state);
-    template <class B>
-    void RunBehaviour(const std::shared_ptr<B>& behaviour, EnemyState (B::*method)(EnemyState), EnemyState state);
+    template <class B, EnemyState (B::*Method)(EnemyState)>
+    void RunBehaviour(const std::shared_ptr<B>& behaviour, EnemyState state);
+    template <class B, EnemyState (B::*Method)(EnemyState)>
+    static EnemyState CallTick(void* behaviour, EnemyState state) {
+        return (static_cast<B*>(behaviour)->*Method)(state);
+    }
+    void Tick();
+    void StopTick();
     void EndCurrentState();
     void AreaDestroy();
 
     engine::EventToken _areaDestroyToken;
     bool _awake = false;
+    // The current state's every-frame tick: one stream, ended and started again at each change
+    // of state, calling the behaviour held as the state was entered.
+    engine::FrameStreams::Restartable _tick;
+    std::shared_ptr<void> _tickHeld;
+    EnemyState (*_tickCall)(void*, EnemyState) = nullptr;
 };

@@ -337,3 +337,49 @@ TEST_F(ReactiveTest, AFrameStreamLetsGoOfItsTickWhenItEndsIsDisposedOrItsSceneGo
     outlives.Dispose();
     EXPECT_TRUE(outlives.IsDisposed());
 }
+
+// A restarted stream runs where a new stream would: after every stream made before its restart,
+// never also from its earlier place, and not in the pass that restarted it; it keeps its tick
+// over restarts, and once its scene is gone it cannot be restarted.
+TEST_F(ReactiveTest, ARestartedFrameStreamGoesToTheEndOfItsLaneOnce) {
+    FrameStreams* streams = FrameStreams::Of(scene.get());
+    std::vector<char> order;
+    FrameStreams::Restartable r;
+    bool restartFromTick = false;
+    r = streams->AddRestartable(FramePhase::Update, [&] {
+        order.push_back('r');
+        if (restartFromTick) {
+            restartFromTick = false;
+            r.handle.Dispose();
+            EXPECT_TRUE(streams->Restart(r));
+        }
+        return true;
+    }, "Test.Restartable");
+    Disposable a = FrameStreams::Subscribe(FramePhase::Update, [&] { order.push_back('a'); return true; }, "Test.A");
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<char>{'r', 'a'}));
+
+    EXPECT_FALSE(streams->Restart(r));  // still running
+    r.handle.Dispose();
+    EXPECT_TRUE(r.handle.IsDisposed());
+    Disposable b = FrameStreams::Subscribe(FramePhase::Update, [&] { order.push_back('b'); return true; }, "Test.B");
+    ASSERT_TRUE(streams->Restart(r));
+    EXPECT_FALSE(r.handle.IsDisposed());
+    order.clear();
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<char>{'a', 'b', 'r'}));
+    EXPECT_EQ(streams->ActiveCount(FramePhase::Update), 3u);
+
+    // Ended and restarted from inside its own tick: the new place is first called next frame.
+    restartFromTick = true;
+    order.clear();
+    Frames(2);
+    EXPECT_EQ(order, (std::vector<char>{'a', 'b', 'r', 'a', 'b', 'r'}));
+
+    r.handle.Dispose();
+    scene.reset();
+    EXPECT_TRUE(r.handle.IsDisposed());
+    scene = std::make_unique<Scene>();
+    scene->MakeCurrent();
+    EXPECT_FALSE(FrameStreams::Of(scene.get())->Restart(r));
+}
