@@ -33,12 +33,13 @@ bool GameHost::Boot() {
     engine::Random::InitState(_options.seed ? *_options.seed : std::random_device{}());
     engine::Time::Reset();
     if (_options.clock) engine::DeviceClock::SetOverride(engine::DateTime::Parse(*_options.clock + ".000"));
-    // A player in a window decides each test ad on its screen; a script decides them (its "ad"
-    // command) and must repeat exactly, so navigation refreshes then bake at once, not in the
-    // background. A window driven by a script (the bot's replay of a run that stopped) thus plays
-    // the same frames as the headless run it repeats.
+    // A player in a window decides each test ad on its screen (and sees the test banner); a
+    // script decides them (its "ad" command) and must repeat exactly, so navigation refreshes then
+    // bake at once, not in the background. A window driven by a script (the bot's replay of a run
+    // that stopped) thus plays the same frames as the headless run it repeats.
     const bool scripted = _options.headless || !_options.automationScript.empty();
-    engine::LocalAdMediationService::SetUseTestScreenByDefault(!scripted);
+    engine::LocalAdMediationService::SetUseTestScreenByDefault(!_options.headless);
+    engine::LocalAdMediationService::SetScriptedByDefault(scripted);
     engine::NavMeshSurface::SetSynchronousUpdates(scripted);
     _scene = std::make_unique<engine::Scene>();
     _scene->MakeCurrent();

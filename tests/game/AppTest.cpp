@@ -100,17 +100,17 @@ TEST_F(AutomationTest, AScriptedWindowDecidesAdsAndBakesAsTheHeadlessRunItRepeat
     struct Case {
         bool headless;
         const char* script;
-        bool testScreen;
+        bool scriptDecidesAds;
         bool synchronousBakes;
     };
-    for (const Case& c : {Case{true, "", false, true}, Case{false, "-", false, true}, Case{false, "", true, false},
-                          Case{true, "-", false, true}}) {
+    for (const Case& c : {Case{true, "", true, true}, Case{false, "-", true, true}, Case{false, "", false, false},
+                          Case{true, "-", true, true}}) {
         AppOptions o = HeadlessOptions();
         o.headless = c.headless;
         o.automationScript = c.script;
         GameHost host(o);
         ASSERT_TRUE(host.Boot());
-        EXPECT_EQ(engine::LocalAdMediationService::UseTestScreenByDefault(), c.testScreen) << c.headless << c.script;
+        EXPECT_EQ(engine::LocalAdMediationService::ScriptedByDefault(), c.scriptDecidesAds) << c.headless << c.script;
         EXPECT_EQ(engine::NavMeshSurface::SynchronousUpdates(), c.synchronousBakes) << c.headless << c.script;
     }
 }
