@@ -332,6 +332,10 @@ bool GlRenderer::Init() {
     _facetProgram = MeshProgram::Make(Link(kFacetVs, kFacetFs));
     _flatProgram = Link(kFlatVs, kFlatFs);
     if (!_meshProgram.id || !_facetProgram.id || !_flatProgram) return false;
+    // Looked up once, not every frame: a query of the driver (with Mesa's GL thread on, it also
+    // waits until that thread has caught up).
+    _flatViewProj = glGetUniformLocation(_flatProgram, "uViewProj");
+    _flatRound = glGetUniformLocation(_flatProgram, "uRound");
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
         Log::Error("GlRenderer.Init: the interface renderer did not start.");
         return false;
@@ -454,8 +458,8 @@ void GlRenderer::DrawBillboards(const RenderQueue& q) {
     v.reserve(q.billboards.size() * 6);
     glUseProgram(_flatProgram);
     glm::mat4 vp = q.projection * q.view;
-    glUniformMatrix4fv(glGetUniformLocation(_flatProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform1i(glGetUniformLocation(_flatProgram, "uRound"), 1);
+    glUniformMatrix4fv(_flatViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform1i(_flatRound, 1);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -485,8 +489,8 @@ void GlRenderer::DrawRibbons(const RenderQueue& q) {
     if (q.ribbons.empty()) return;
     glUseProgram(_flatProgram);
     glm::mat4 vp = q.projection * q.view;
-    glUniformMatrix4fv(glGetUniformLocation(_flatProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform1i(glGetUniformLocation(_flatProgram, "uRound"), 0);
+    glUniformMatrix4fv(_flatViewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform1i(_flatRound, 0);
     glEnable(GL_BLEND);
     SetBlend(BlendMode::Transparent);
     glDepthMask(GL_FALSE);

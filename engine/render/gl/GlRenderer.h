@@ -58,6 +58,7 @@ private:
     MeshProgram _meshProgram;   // lit per pixel
     MeshProgram _facetProgram;  // faceted meshes: lit per triangle
     unsigned _flatProgram = 0;
+    int _flatViewProj = -1, _flatRound = -1;
     unsigned _dynVao = 0, _dynVbo = 0;
     std::unordered_map<uint64_t, GpuMesh> _meshes;
     struct GpuTarget {

@@ -18,6 +18,9 @@ namespace engine::ui {
 namespace {
 GLuint g_flatProgram = 0;
 GLint g_flatProjection = -1;
+// The projection of the draw data being drawn, for the flat shader (reading it back from the
+// textured program is a query of the driver, which waits for Mesa's GL thread where it is on).
+GLfloat g_projection[16] = {};
 bool g_flatFailed = false;
 GLuint g_vertexArray = 0;
 
@@ -88,11 +91,8 @@ void ImGuiGlFlatShading(const ImDrawList*, const ImDrawCmd*) {
             return;
         }
     }
-    ImGui_ImplOpenGL3_Data* bd = ImGui_ImplOpenGL3_GetBackendData();
-    GLfloat projection[16];
-    glGetUniformfv(bd->ShaderHandle, bd->AttribLocationProjMtx, projection);
     glUseProgram(g_flatProgram);
-    glUniformMatrix4fv(g_flatProjection, 1, GL_FALSE, projection);
+    glUniformMatrix4fv(g_flatProjection, 1, GL_FALSE, g_projection);
 }
 
 void ImGuiGlRenderDrawData(ImDrawData* drawData) {
@@ -132,6 +132,7 @@ void ImGuiGlRenderDrawData(ImDrawData* drawData) {
                                     {0.0f, 2.0f / (t - b), 0.0f, 0.0f},
                                     {0.0f, 0.0f, -1.0f, 0.0f},
                                     {(r + l) / (l - r), (t + b) / (b - t), 0.0f, 1.0f}};
+    std::copy(&projection[0][0], &projection[0][0] + 16, g_projection);
     auto textured = [&] {
         glUseProgram(bd->ShaderHandle);
         glUniform1i(bd->AttribLocationTex, 0);
