@@ -33,10 +33,14 @@ bool GameHost::Boot() {
     engine::Random::InitState(_options.seed ? *_options.seed : std::random_device{}());
     engine::Time::Reset();
     if (_options.clock) engine::DeviceClock::SetOverride(engine::DateTime::Parse(*_options.clock + ".000"));
-    // In a window the player decides each test ad on its screen; headless runs follow the script.
+    // A player in a window decides each test ad on its screen (and sees the test banner); a
+    // script decides them (its "ad" command) and must repeat exactly, so navigation refreshes then
+    // bake at once, not in the background. A window driven by a script (the bot's replay of a run
+    // that stopped) thus plays the same frames as the headless run it repeats.
+    const bool scripted = _options.headless || !_options.automationScript.empty();
     engine::LocalAdMediationService::SetUseTestScreenByDefault(!_options.headless);
-    // Headless runs must repeat exactly, so navigation refreshes bake at once, not in the background.
-    engine::NavMeshSurface::SetSynchronousUpdates(_options.headless);
+    engine::LocalAdMediationService::SetScriptedByDefault(scripted);
+    engine::NavMeshSurface::SetSynchronousUpdates(scripted);
     _scene = std::make_unique<engine::Scene>();
     _scene->MakeCurrent();
     GameSceneConfig config;

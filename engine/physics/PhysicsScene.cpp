@@ -104,8 +104,7 @@ void PhysicsScene::SetDefaultGravity(const glm::vec3& gravity) { g_defaultGravit
 glm::vec3 PhysicsScene::DefaultGravity() { return g_defaultGravity; }
 
 Collider* PhysicsScene::ColliderOf(PhysicsShapeId shape) const {
-    auto it = _shapeOwners.find(shape);
-    return it == _shapeOwners.end() ? nullptr : it->second.Get();
+    return shape < _shapeOwners.size() ? _shapeOwners[shape].Get() : nullptr;
 }
 
 Rigidbody* PhysicsScene::FindBody(Collider& collider) const {
@@ -156,6 +155,7 @@ void PhysicsScene::Register(Collider& c) {
     c._syncedVersion = t.Version();
     Watch(c, true);
     InsertBySequence(_colliders, &c);
+    if (c._shape >= _shapeOwners.size()) _shapeOwners.resize(size_t(c._shape) + 1);
     _shapeOwners[c._shape] = Handle<Collider>(&c);
     _recent.push_back(&c);
 }
@@ -523,11 +523,10 @@ void PhysicsScene::Deliver(const std::vector<ContactEventData>& events) {
     // it with a list of that pass).
     std::vector<Handle<Component>> receivers;
     for (const auto& e : events) {
-        auto ia = _shapeOwners.find(e.a);
-        auto ib = _shapeOwners.find(e.b);
-        if (ia == _shapeOwners.end() || ib == _shapeOwners.end()) continue;
-        Handle<Collider> ha = ia->second;
-        Handle<Collider> hb = ib->second;
+        if (e.a >= _shapeOwners.size() || e.b >= _shapeOwners.size()) continue;
+        Handle<Collider> ha = _shapeOwners[e.a];
+        Handle<Collider> hb = _shapeOwners[e.b];
+        if (ha.Id().slot == 0 || hb.Id().slot == 0) continue;
         if (e.trigger) {
             // Only a collider still in the world hears about its pairs; the one that left is
             // named to the other side as long as it exists.
@@ -576,7 +575,8 @@ void PhysicsScene::Step(float dt) {
     // Straight from the world's list: only a step changes it, and a delivery cannot step (above).
     Deliver(_world->ContactEvents());
     // Shapes that left before this step have had their exits now.
-    for (auto id : retiredBefore) _shapeOwners.erase(id);
+    for (auto id : retiredBefore)
+        if (id < _shapeOwners.size()) _shapeOwners[id].Reset();
     _stepping = false;
 }
 

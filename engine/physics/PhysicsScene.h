@@ -75,7 +75,8 @@ private:
     std::vector<Collider*> _colliders;      // by registration sequence
     std::vector<CharacterJoint*> _joints;   // by registration sequence
     std::vector<Collider*> _recent;         // registered since the last sync
-    std::unordered_map<PhysicsShapeId, Handle<Collider>> _shapeOwners;
+    // By shape id (ids grow with creation and are never reused); an empty handle: none.
+    std::vector<Handle<Collider>> _shapeOwners;
     std::vector<PhysicsShapeId> _retired;   // removed shapes whose exits are still to come
     // Scratch lists of a sync: the changed watched transforms, and the bodies and colliders on them.
     std::vector<Transform*> _changed;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <cmath>
 
 namespace engine {
@@ -937,10 +938,10 @@ struct PhysicsWorld::Impl {
             world.getBroadphase()->aabbTest(c - ext, c + ext, collect);
         }
 
-        btSphereShape sphere(radius);
-        btCollisionObject probe;
-        bool probeReady = false;
-        OverlapCallback cb(this, &probe, mask, triggers, &overlapScratch);
+        // The general narrow phase's probe is made only for an object that needs it.
+        std::optional<btSphereShape> sphere;
+        std::optional<btCollisionObject> probe;
+        std::optional<OverlapCallback> cb;
         for (const btCollisionObject* co : candidateScratch) {
             const btCollisionShape* shape = co->getCollisionShape();
             const btTransform& t = co->getWorldTransform();
@@ -967,12 +968,14 @@ struct PhysicsWorld::Impl {
                 }
             }
             if (general) {
-                if (!probeReady) {
-                    probe.setCollisionShape(&sphere);
-                    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), c));
-                    probeReady = true;
+                if (!probe) {
+                    sphere.emplace(radius);
+                    probe.emplace();
+                    probe->setCollisionShape(&*sphere);
+                    probe->setWorldTransform(btTransform(btQuaternion::getIdentity(), c));
+                    cb.emplace(this, &*probe, mask, triggers, &overlapScratch);
                 }
-                world.contactPairTest(&probe, const_cast<btCollisionObject*>(co), cb);
+                world.contactPairTest(&*probe, const_cast<btCollisionObject*>(co), *cb);
             }
         }
         return TakeOverlapResults(out, capacity);

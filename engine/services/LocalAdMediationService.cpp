@@ -12,6 +12,10 @@ bool& DefaultTestScreen() {
     static bool useTestScreen = false;
     return useTestScreen;
 }
+bool& DefaultScripted() {
+    static bool scripted = false;
+    return scripted;
+}
 
 const char* DisplayErrorMessage(int code) {
     switch (code) {
@@ -24,7 +28,7 @@ const char* DisplayErrorMessage(int code) {
 }  // namespace
 
 LocalAdMediationService::LocalAdMediationService(Scene& scene, bool useTestScreen)
-    : _scene(scene), _useTestScreen(useTestScreen) {
+    : _scene(scene), _useTestScreen(useTestScreen), _scripted(DefaultScripted()) {
     Log::Info("Local ad service: ads are simulated on this device; nothing is requested from or sent to any ad network.");
 }
 
@@ -36,6 +40,8 @@ LocalAdMediationService::~LocalAdMediationService() {
 
 void LocalAdMediationService::SetUseTestScreenByDefault(bool useTestScreen) { DefaultTestScreen() = useTestScreen; }
 bool LocalAdMediationService::UseTestScreenByDefault() { return DefaultTestScreen(); }
+void LocalAdMediationService::SetScriptedByDefault(bool scripted) { DefaultScripted() = scripted; }
+bool LocalAdMediationService::ScriptedByDefault() { return DefaultScripted(); }
 
 void LocalAdMediationService::Post(std::function<void()> fn) { MainThreadQueue::Of(_scene).Post(_alive, std::move(fn)); }
 
@@ -117,7 +123,7 @@ void LocalAdMediationService::ShowRewardedAd(const std::string& adUnitId, const 
     if (!_script.shows.empty()) {
         show = _script.shows.front();
         _script.shows.pop_front();
-    } else if (_useTestScreen) {
+    } else if (_useTestScreen && !_scripted) {
         show.kind = RewardedShow::Kind::TestScreen;
     }
     if (show.kind == RewardedShow::Kind::DisplayFailed) {

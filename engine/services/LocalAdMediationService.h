@@ -55,6 +55,11 @@ public:
     // The screen view (window builds) and the desktop default set this.
     static void SetUseTestScreenByDefault(bool useTestScreen);
     static bool UseTestScreenByDefault();
+    // A run driven by a script (headless, or a window following an automation script) has every
+    // show the script does not decide rewarded at once, test screen or not; services made after
+    // this take it. The banner strip is still drawn where the test screen is used.
+    static void SetScriptedByDefault(bool scripted);
+    static bool ScriptedByDefault();
 
     void SetSdkKey(const std::string& sdkKey) override;
     void SetVerboseLogging(bool verbose) override;
@@ -114,6 +119,7 @@ private:
     Scene& _scene;
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
     bool _useTestScreen;
+    bool _scripted;
     Script _script;
     std::shared_ptr<TestAdScreen> _screen = std::make_shared<TestAdScreen>();
     HookId _screenHook;

@@ -15,6 +15,8 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/save/SaveLocation.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/services/LocalAdMediationService.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -91,6 +93,27 @@ protected:
 const std::string AutomationTest::SettingsButton = "Game/LobbyCanvas/SettingsButton";
 const std::string AutomationTest::BattleButton = "Game/LobbyCanvas/BattleButton";
 }  // namespace
+
+// The bot photographs a stopped run by playing its commands again in a window: the window must
+// then decide ads and bake navigation as the headless run did, or the replay parts from the run.
+TEST_F(AutomationTest, AScriptedWindowDecidesAdsAndBakesAsTheHeadlessRunItRepeats) {
+    struct Case {
+        bool headless;
+        const char* script;
+        bool scriptDecidesAds;
+        bool synchronousBakes;
+    };
+    for (const Case& c : {Case{true, "", true, true}, Case{false, "-", true, true}, Case{false, "", false, false},
+                          Case{true, "-", true, true}}) {
+        AppOptions o = HeadlessOptions();
+        o.headless = c.headless;
+        o.automationScript = c.script;
+        GameHost host(o);
+        ASSERT_TRUE(host.Boot());
+        EXPECT_EQ(engine::LocalAdMediationService::ScriptedByDefault(), c.scriptDecidesAds) << c.headless << c.script;
+        EXPECT_EQ(engine::NavMeshSurface::SynchronousUpdates(), c.synchronousBakes) << c.headless << c.script;
+    }
+}
 
 TEST_F(AutomationTest, AdvancesFramesDumpsTheTreeAndReadsSaveValues) {
     AppOptions o;

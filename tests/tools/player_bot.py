@@ -225,6 +225,7 @@ class Bot:
         character = exit_ = boss = None
         joystick = bar = False
         self.countdown = False
+        self.exit_open = False
         enemies = []
         for path, node in indexed_nodes(self.g.send("tree")):
             comps = node["components"]
@@ -243,6 +244,9 @@ class Bot:
             if path.startswith("Game/Battle/Level/") and path.endswith("/ElevatorExit") \
                     and "Elevator" in comps:
                 exit_ = path
+            # The exit's door is open once its closed collider is off (the kill target is met).
+            if path.startswith("Game/Battle/Level/") and path.endswith("/ElevatorExit/ClosedCollider"):
+                self.exit_open = "engine::BoxCollider" in node.get("disabled", [])
             if path.startswith("Game/Battle/Level/") and "EnemyShooter" in comps:
                 health = next((c for c in node.get("children", []) if c["name"] == "Health"), None)
                 if health and "engine::CapsuleCollider" not in health.get("disabled", []):
@@ -480,7 +484,8 @@ class Bot:
             centre = ((target[0] + self.arrival[0]) / 2, (target[2] + self.arrival[1]) / 2)
             if last_pos is None or math.dist((pos[0], pos[2]), last_pos) > 0.3:
                 last_pos, last_moved = (pos[0], pos[2]), self.g.frame
-            elif self.g.frame - last_moved > STUCK_SECONDS * FPS and not self.enemies and not self.boss:
+            elif self.g.frame - last_moved > STUCK_SECONDS * FPS and (
+                    self.exit_open or not (self.enemies or self.boss)):
                 self.stop(f"the character has not moved for {STUCK_SECONDS} s at "
                           f"({pos[0]:.1f}, {pos[2]:.1f}); the exit is at "
                           f"({target[0]:.1f}, {target[2]:.1f}) and stays shut")
@@ -506,6 +511,10 @@ class Bot:
                 last_moved = self.g.frame
                 continue
             nearest = threats[0] if threats else None
+            if nearest and self.exit_open and nearest[0] >= ENGAGE_DISTANCE:
+                # The door is open: walk out. An enemy left standing far off (the kill target
+                # may be less than all of them) can be behind walls the bot cannot find a way round.
+                nearest = None
             goal = nearest[1] if nearest else target
             if nearest and nearest[0] < ENGAGE_DISTANCE:
                 if self.hitting(nearest[2]):

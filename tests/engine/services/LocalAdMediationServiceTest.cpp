@@ -170,6 +170,29 @@ TEST_F(LocalAdMediationServiceTest, TheTestScreenCountsDownInRealTimeAndItsButto
     EXPECT_EQ(calls, (std::vector<std::string>{"displayed reward_medkit", "hidden"}));
 }
 
+// A window driven by a script (made while scripted) decides as a headless run: a show the script
+// leaves open is rewarded at once; its banner strip is drawn as a player's window draws it.
+TEST_F(LocalAdMediationServiceTest, AScriptedWindowRewardsShowsAtOnceAndStillDrawsItsBanner) {
+    for (bool scripted : {false, true}) {
+        LocalAdMediationService::SetScriptedByDefault(scripted);
+        service = std::make_unique<LocalAdMediationService>(*scene, true);
+        LocalAdMediationService::SetScriptedByDefault(false);
+        int rewards = 0;
+        service->OnRewardedAdReceivedReward.AddListener([&](const std::string&, const engine::MediationAdRecord&) { ++rewards; });
+        service->Initialize([] {});
+        service->LoadRewardedAd("unit");
+        service->CreateBanner("banner", engine::BannerPosition::BottomCenter, glm::vec4(0.0f));
+        Frames(1);
+        service->ShowBanner("banner");
+        service->ShowRewardedAd("unit", "reward_medkit");
+        Frames(3);
+        EXPECT_EQ(service->Screen().IsOpen(), !scripted) << scripted;
+        EXPECT_EQ(rewards, scripted ? 1 : 0) << scripted;
+        EXPECT_NE(service->BannerView(), nullptr) << scripted;
+        service.reset();
+    }
+}
+
 TEST_F(LocalAdMediationServiceTest, BannersLoadAtTheNextFrameAndKeepTheirVisibilityAndPosition) {
     int loaded = 0, failed = 0;
     service->OnBannerLoaded.AddListener([&](const std::string&, const engine::MediationAdRecord&) { ++loaded; });
