@@ -91,7 +91,9 @@ void Hemisphere(std::vector<std::array<float, 4>>& profile, float radius, float 
     }
 }
 
-Mesh Make(PrimitiveType type, int seg) {
+// `seg` segments around; `profileSeg` sets how finely a sphere's or capsule's rounded profile is
+// cut (as if it went all the way round), the same step as around when both are equal.
+Mesh Make(PrimitiveType type, int seg, int profileSeg) {
     Builder b;
     switch (type) {
         case PrimitiveType::Box:
@@ -100,7 +102,7 @@ Mesh Make(PrimitiveType type, int seg) {
         case PrimitiveType::Sphere: {
             // As many bands pole to pole as half the segments around: square-ish quads.
             std::vector<std::array<float, 4>> profile;
-            const int rings = seg / 2;
+            const int rings = profileSeg / 2;
             for (int r = 0; r <= rings; ++r) {
                 float phi = -glm::half_pi<float>() + float(r) / float(rings) * glm::pi<float>();
                 profile.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)});
@@ -110,7 +112,7 @@ Mesh Make(PrimitiveType type, int seg) {
         }
         case PrimitiveType::Capsule: {
             std::vector<std::array<float, 4>> profile;
-            const int rings = std::max(2, (seg + 2) / 4);
+            const int rings = std::max(2, (profileSeg + 2) / 4);
             Hemisphere(profile, 0.5f, -0.5f, false, rings);
             Hemisphere(profile, 0.5f, 0.5f, true, rings);
             Lathe(b, profile, seg);
@@ -147,20 +149,29 @@ constexpr int kSegments[Mesh::kDetailLevels] = {24, 16, 12, 8, 6};
 
 int ClampLevel(int level) { return std::clamp(level, 0, Mesh::kDetailLevels - 1); }
 
-// The largest radius of a round part once placed: its round cross-sections span the images of
-// the unit primitive's x and z axes (and y too for the rounded ends of spheres and capsules).
-float PartRoundRadius(const Mesh::Part& part) {
+// A sphere's and a capsule's profile is rounded (its rings); a cylinder's and a cone's is straight.
+bool RoundProfile(PrimitiveType type) { return type == PrimitiveType::Sphere || type == PrimitiveType::Capsule; }
+
+// The largest radius of a round part's cross-sections once placed: they span the images of the
+// unit primitive's x and z axes.
+float PartAroundRadius(const Mesh::Part& part) {
     if (!Round(part.type)) return 0.0f;
     glm::mat3 m(part.transform);
-    float r = std::max(glm::length(m[0]), glm::length(m[2]));
-    if (part.type == PrimitiveType::Sphere || part.type == PrimitiveType::Capsule) r = std::max(r, glm::length(m[1]));
-    return 0.5f * r;
+    return 0.5f * std::max(glm::length(m[0]), glm::length(m[2]));
 }
 
-void ComposeInto(const std::vector<Mesh::Part>& parts, int level, std::vector<MeshVertex>& vertices,
+// The radius of a circle that bounds how far a rounded profile bends once placed: the rounded
+// ends span the images of all three axes (a stretched capsule's ends are longer than it is wide).
+float PartProfileRadius(const Mesh::Part& part) {
+    if (!RoundProfile(part.type)) return 0.0f;
+    glm::mat3 m(part.transform);
+    return 0.5f * std::max({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+}
+
+void ComposeInto(const std::vector<Mesh::Part>& parts, int level, int profileLevel, std::vector<MeshVertex>& vertices,
                  std::vector<uint32_t>& indices) {
     for (const Mesh::Part& part : parts) {
-        auto prim = Mesh::Primitive(part.type, level);
+        auto prim = Mesh::Primitive(part.type, level, profileLevel);
         uint32_t base = uint32_t(vertices.size());
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(part.transform)));
         for (const MeshVertex& v : prim->Vertices()) {
@@ -190,7 +201,8 @@ struct Mesh::DetailSource {
     std::string name;
     std::vector<Part> parts;
     std::mutex mutex;
-    std::array<std::unique_ptr<const Mesh>, kDetailLevels> composed;
+    // By level around, then level of the profile.
+    std::array<std::array<std::unique_ptr<const Mesh>, kDetailLevels>, kDetailLevels> composed;
 };
 
 int Mesh::DetailSegments(int level) { return kSegments[ClampLevel(level)]; }
@@ -204,16 +216,20 @@ int Mesh::DetailLevelFor(float radiusPixels, float tolerancePixels, float chordP
     return 0;
 }
 
-const Mesh* Mesh::Detail(int level) const {
+const Mesh* Mesh::Detail(int level) const { return Detail(level, level); }
+
+const Mesh* Mesh::Detail(int level, int profileLevel) const {
     level = ClampLevel(level);
-    if (!_detail || level == 0) return this;
-    if (_detail->primitive) return Primitive(_detail->type, level).get();
+    // Without a rounded profile the profile's level changes nothing: the copy of its level around.
+    profileLevel = _profileRadius > 0.0f ? ClampLevel(profileLevel) : level;
+    if (!_detail || (level == 0 && profileLevel == 0)) return this;
+    if (_detail->primitive) return Primitive(_detail->type, level, profileLevel).get();
     std::lock_guard lock(_detail->mutex);
-    auto& slot = _detail->composed[size_t(level)];
+    auto& slot = _detail->composed[size_t(level)][size_t(profileLevel)];
     if (!slot) {
         std::vector<MeshVertex> vertices;
         std::vector<uint32_t> indices;
-        ComposeInto(_detail->parts, level, vertices, indices);
+        ComposeInto(_detail->parts, level, profileLevel, vertices, indices);
         slot = std::make_unique<const Mesh>(_detail->name, std::move(vertices), std::move(indices));
     }
     return slot.get();
@@ -261,18 +277,24 @@ void Mesh::ComputeBounds() {
 }
 
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type, int detailLevel) {
-    static std::array<std::array<std::shared_ptr<const Mesh>, kDetailLevels>, 7> cache;
+    return Primitive(type, detailLevel, detailLevel);
+}
+
+std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type, int detailLevel, int profileLevel) {
+    static std::array<std::array<std::array<std::shared_ptr<const Mesh>, kDetailLevels>, kDetailLevels>, 7> cache;
     static std::mutex mutex;
     int level = Round(type) ? ClampLevel(detailLevel) : 0;
+    int profile = RoundProfile(type) ? ClampLevel(profileLevel) : level;
     std::lock_guard lock(mutex);
-    auto& slot = cache[size_t(type)][size_t(level)];
+    auto& slot = cache[size_t(type)][size_t(level)][size_t(profile)];
     if (!slot) {
-        Mesh m = Make(type, kSegments[level]);
-        if (level == 0 && Round(type)) {
+        Mesh m = Make(type, kSegments[level], kSegments[profile]);
+        if (level == 0 && profile == 0 && Round(type)) {
             m._detail = std::make_shared<DetailSource>();
             m._detail->primitive = true;
             m._detail->type = type;
-            m._roundRadius = 0.5f;
+            m._roundRadius = m._aroundRadius = 0.5f;
+            m._profileRadius = RoundProfile(type) ? 0.5f : 0.0f;
         }
         slot = std::make_shared<const Mesh>(std::move(m));
     }
@@ -282,9 +304,13 @@ std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type, int detailLevel)
 std::shared_ptr<const Mesh> Mesh::Compose(std::string name, const std::vector<Part>& parts) {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
-    ComposeInto(parts, 0, vertices, indices);
+    ComposeInto(parts, 0, 0, vertices, indices);
     Mesh m(name, std::move(vertices), std::move(indices));
-    for (const Part& part : parts) m._roundRadius = std::max(m._roundRadius, PartRoundRadius(part));
+    for (const Part& part : parts) {
+        m._aroundRadius = std::max(m._aroundRadius, PartAroundRadius(part));
+        m._profileRadius = std::max(m._profileRadius, PartProfileRadius(part));
+    }
+    m._roundRadius = std::max(m._aroundRadius, m._profileRadius);
     if (m._roundRadius > 0.0f) {
         m._detail = std::make_shared<DetailSource>();
         m._detail->name = std::move(name);

@@ -43,6 +43,9 @@ public:
     // diameter 1 at y = 0, quad 1x1 in XY facing -Z. Shared, made once. Round primitives have
     // coarser levels of detail (level 0 is the full one); other types ignore the level.
     static std::shared_ptr<const Mesh> Primitive(PrimitiveType type, int detailLevel = 0);
+    // A sphere or capsule whose rounded profile (its rings from end to end) is cut at
+    // `profileLevel` and its cross-sections at `detailLevel`; other types ignore the profile.
+    static std::shared_ptr<const Mesh> Primitive(PrimitiveType type, int detailLevel, int profileLevel);
 
     // Levels of detail. Meshes with round surfaces (spheres, capsules, cylinders, cones, and meshes
     // composed with them) have coarser copies with fewer segments around, made on first use and
@@ -53,9 +56,17 @@ public:
     int DetailLevelCount() const { return _detail ? kDetailLevels : 1; }
     // The copy at `level` (clamped to the levels there are). It lives as long as this mesh.
     const Mesh* Detail(int level) const;
+    // The copy whose cross-sections are cut at `level` and whose rounded profiles (spheres' and
+    // capsules' rings) at `profileLevel`: a limb is longer than it is wide, so its rounded ends
+    // may need more rings than its width needs segments around.
+    const Mesh* Detail(int level, int profileLevel) const;
     // The largest radius of the mesh's round surfaces in mesh space (0 when it has none): how far
     // a coarser copy's outline may lie inside the full one's scales with it.
     float RoundRadius() const { return _roundRadius; }
+    // The same for the round cross-sections alone, and for the rounded profiles alone (0 without
+    // spheres and capsules).
+    float AroundRadius() const { return _aroundRadius; }
+    float ProfileRadius() const { return _profileRadius; }
     // The coarsest level for a round surface `radiusPixels` in radius on screen whose outline lies
     // within `tolerancePixels` of the round one (a chord falls short by r (1 - cos(pi/segments)))
     // and whose chords are at most `chordPixels` long (2 r sin(pi/segments)), so no flat run shows
@@ -82,7 +93,7 @@ private:
     glm::vec3 _max{0.0f};
     uint64_t _id = 0;
     bool _faceted = false;
-    float _roundRadius = 0.0f;
+    float _roundRadius = 0.0f, _aroundRadius = 0.0f, _profileRadius = 0.0f;
     // What the coarser copies are made from, and the copies once made (shared by copies of this).
     std::shared_ptr<DetailSource> _detail;
 };

@@ -36,8 +36,8 @@ bool OutsideView(const glm::mat4& clip, const glm::vec3& lo, const glm::vec3& hi
 
 // The level of detail a mesh with round surfaces is drawn at: the radius of its roundest part on
 // screen, taken at the nearest its bounds come to the camera, picks the coarsest copy whose outline
-// stays within half a pixel of the full one, in chords of a few pixels. `pixelsPerUnit` is how
-// many pixels one unit spans at clip w = 1.
+// stays within half a pixel of the full one, in chords of a few pixels; cross-sections and rounded
+// profiles each by their own radius. `pixelsPerUnit` is how many pixels one unit spans at clip w = 1.
 const Mesh* DetailFor(const Mesh* mesh, const glm::mat4& model, const glm::mat4& viewProjection,
                       const glm::mat4& projection, float pixelsPerUnit) {
     if (mesh->DetailLevelCount() <= 1) return mesh;
@@ -48,7 +48,8 @@ const Mesh* DetailFor(const Mesh* mesh, const glm::mat4& model, const glm::mat4&
     // Only a perspective projection's w changes with depth.
     float nearestW = clip.w - 0.5f * glm::length(hi - lo) * scale * std::abs(projection[2][3]);
     if (!(nearestW > 1e-4f)) return mesh;
-    return mesh->Detail(Mesh::DetailLevelFor(mesh->RoundRadius() * scale * pixelsPerUnit / nearestW));
+    const float pixels = scale * pixelsPerUnit / nearestW;
+    return mesh->Detail(Mesh::DetailLevelFor(mesh->AroundRadius() * pixels), Mesh::DetailLevelFor(mesh->ProfileRadius() * pixels));
 }
 }  // namespace
 

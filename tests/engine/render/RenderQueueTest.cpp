@@ -182,9 +182,10 @@ TEST_F(RenderQueueTest, LinesAndTrailsBecomeRibbons) {
 TEST(Mesh, PrimitivesAreClosedWithOutwardNormals) {
     for (PrimitiveType t : {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder,
                             PrimitiveType::Cone})
-    for (int level = 0; level < Mesh::kDetailLevels; ++level) {
-        SCOPED_TRACE(level);
-        auto m = Mesh::Primitive(t, level);
+    for (int level = 0; level < Mesh::kDetailLevels; ++level)
+    for (int profile = 0; profile < Mesh::kDetailLevels; ++profile) {
+        SCOPED_TRACE(::testing::Message() << level << "/" << profile);
+        auto m = Mesh::Primitive(t, level, profile);
         ASSERT_FALSE(m->Indices().empty()) << ToString(t);
         glm::vec3 centre = (m->BoundsMin() + m->BoundsMax()) * 0.5f;
         const auto& v = m->Vertices();
@@ -311,6 +312,35 @@ TEST(Mesh, DetailLevelKeepsTheOutlineWithinHalfAPixelInShortChords) {
     EXPECT_EQ(Mesh::DetailLevelFor(9.7f, 0.5f, 100.0f), 2);
     // A stricter tolerance keeps more.
     EXPECT_EQ(Mesh::DetailLevelFor(6.0f, 0.25f), 2);
+}
+
+TEST_F(RenderQueueTest, LimbsDropSegmentsAroundByTheirWidthAndRingsByTheirLength) {
+    Screen::SetSize(540, 960);
+    // A limb as a rig makes it: a capsule 0.2 wide and 1 long, so its rounded ends reach 0.25
+    // from their centres. At distance 20 (41.6 px a unit) its width's radius is 4.2 px (8 segments
+    // do) and its ends' 10.4 px (16 segments' rings).
+    auto limb = Mesh::Compose("limb", {{PrimitiveType::Capsule, glm::scale(glm::mat4(1.0f), {0.2f, 0.5f, 0.2f}), Colors::Blue}});
+    EXPECT_FLOAT_EQ(limb->AroundRadius(), 0.1f);
+    EXPECT_FLOAT_EQ(limb->ProfileRadius(), 0.25f);
+    auto* o = scene->CreateGameObject("limb");
+    o->transform().SetPosition({0, 0, 10});
+    o->AddComponent<MeshRenderer>(limb, MakeMaterial(Colors::White));
+    RenderQueue q;
+    q.Build(*scene, *camera);
+    ASSERT_EQ(q.opaque.size(), 1u);
+    const Mesh* drawn = q.opaque[0].mesh;
+    EXPECT_EQ(drawn, limb->Detail(3, 1));
+    EXPECT_LT(drawn->Indices().size(), limb->Detail(1)->Indices().size());
+    // Same ends as the full limb, and the copy is made once.
+    EXPECT_FLOAT_EQ(drawn->BoundsMax().y, limb->BoundsMax().y);
+    EXPECT_FLOAT_EQ(drawn->BoundsMin().y, limb->BoundsMin().y);
+    EXPECT_EQ(limb->Detail(3, 1), drawn);
+    EXPECT_NE(limb->Detail(3, 3), drawn);
+    // Cylinders and cones have straight profiles: their profile's level changes nothing.
+    auto post = Mesh::Compose("post", {{PrimitiveType::Cylinder, glm::scale(glm::mat4(1.0f), {0.2f, 3.0f, 0.2f}), Colors::Red}});
+    EXPECT_EQ(post->ProfileRadius(), 0.0f);
+    EXPECT_EQ(post->Detail(2, 0), post->Detail(2));
+    EXPECT_EQ(Mesh::Primitive(PrimitiveType::Cone, 2, 0), Mesh::Primitive(PrimitiveType::Cone, 2));
 }
 
 TEST_F(RenderQueueTest, RoundMeshesAreDrawnCoarserTheSmallerTheyLookOnScreen) {
