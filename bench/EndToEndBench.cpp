@@ -301,6 +301,32 @@ bool StartHeavyArena(Game& game, benchmark::State& state, bool windowed) {
     return true;
 }
 
+// GAME_BENCH_POSE_HASH=1: a hash of every object's local pose and active flag, in hierarchy
+// order, written to stderr every 100 timed frames, so that two builds can be shown to simulate
+// the same frames (a speed change must not change a single bit of them).
+uint64_t PoseHash(engine::Scene& scene) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    std::vector<engine::Transform*> open;
+    for (engine::GameObject* r : scene.Roots()) open.push_back(&r->transform());
+    std::reverse(open.begin(), open.end());
+    while (!open.empty()) {
+        engine::Transform* t = open.back();
+        open.pop_back();
+        const bool active = t->gameObject().ActiveSelf();
+        mix(&active, 1);
+        mix(&t->LocalPosition(), sizeof(glm::vec3));
+        mix(&t->LocalRotation(), sizeof(glm::quat));
+        mix(&t->LocalScale(), sizeof(glm::vec3));
+        const auto& children = t->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) open.push_back(*it);
+    }
+    return h;
+}
+
 // The character stands and fires; every few seconds it steps aside, as a player would.
 void PlayerMoves(Game& game, int frame) {
     if (frame % 150 == 75 && game.Playing()) engine::ui::Automation(game.Scene()).HoldJoystick(1.0f, 0.0f, 20);
@@ -323,11 +349,18 @@ void HeaviestSubArea(benchmark::State& state, bool windowed) {
             engine::ProfileZone::SetEnabled(true);
             game.simMs = &sim;
             double cpu0 = game.cpuMs, main0 = game.mainMs;
+            const bool hashPoses = std::getenv("GAME_BENCH_POSE_HASH") != nullptr;
             state.ResumeTiming();
             for (int i = 0; i < 600; ++i) {
                 ms.push_back(game.Frame());
                 bullets += game.BulletsInFlight();
                 PlayerMoves(game, i);
+                if (hashPoses && i % 100 == 99) {
+                    state.PauseTiming();
+                    std::fprintf(stderr, "pose hash, frame %d: %016llx\n", i + 1,
+                                 static_cast<unsigned long long>(PoseHash(game.Scene())));
+                    state.ResumeTiming();
+                }
             }
             state.PauseTiming();
             game.simMs = nullptr;
@@ -438,6 +471,9 @@ void BM_HeadlessWholeBattle(benchmark::State& state) {
             state.SkipWithError("the battle did not end within 240 game seconds");
             return;
         }
+        if (std::getenv("GAME_BENCH_POSE_HASH"))
+            std::fprintf(stderr, "pose hash, battle end after %d frames: %016llx\n", played,
+                         static_cast<unsigned long long>(PoseHash(game.Scene())));
         state.counters["game_s"] = played * kDelta;
         state.counters["game_s_per_wall_s"] = played * kDelta / wall;
         state.counters["won"] = button.find("Victory") != std::string::npos ? 1 : 0;

@@ -109,6 +109,9 @@ private:
     bool _startQueued = false;  // waits in the scene's start list (entries leave it only once started)
     bool _enableDelivered = false;  // OnEnable delivered without a matching OnDisable yet
     bool _inUpdateList = false;
+    // Where the component sits in each of the scene's frame lists (see Scene::FrameList).
+    static constexpr uint32_t NoSlot = UINT32_MAX;
+    uint32_t _frameSlots[4] = {NoSlot, NoSlot, NoSlot, NoSlot};
 };
 
 }  // namespace engine

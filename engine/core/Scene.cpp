@@ -126,11 +126,11 @@ void Scene::OnComponentAdded(Component& c) {
 void Scene::OnComponentEnabledChanged(Component& c) {
     if (!c._gameObject->ActiveInHierarchy() || !c._awoken) return;
     if (c._enabled && !c._enableDelivered) {
-        c._enableDelivered = true;
+        SetEnableDelivered(c, true);
         Guard(&c, "OnEnable", [&] { c.OnEnable(); });
         QueueStart(c);
     } else if (!c._enabled && c._enableDelivered) {
-        c._enableDelivered = false;
+        SetEnableDelivered(c, false);
         Guard(&c, "OnDisable", [&] { c.OnDisable(); });
     }
 }
@@ -214,25 +214,87 @@ void Scene::ActivateComponent(Component& c) {
         c._awoken = true;
         if (!c._inUpdateList) {
             c._inUpdateList = true;
-            _behaviours.push_back(&c);
-            if (c._frameCallbacks & Component::CallsUpdate) _updaters.push_back(&c);
-            if (c._frameCallbacks & Component::CallsLateUpdate) _lateUpdaters.push_back(&c);
-            if (c._frameCallbacks & Component::CallsFixedUpdate) _fixedUpdaters.push_back(&c);
+            List(c, Behaviours);
+            if (c._frameCallbacks & Component::CallsUpdate) List(c, Updaters);
+            if (c._frameCallbacks & Component::CallsLateUpdate) List(c, LateUpdaters);
+            if (c._frameCallbacks & Component::CallsFixedUpdate) List(c, FixedUpdaters);
         }
         Guard(&c, "Awake", [&] { c.Awake(); });
     }
     if (c.IsDestroyed() || !c._gameObject->ActiveInHierarchy()) return;
     if (c._enabled && !c._enableDelivered) {
-        c._enableDelivered = true;
+        SetEnableDelivered(c, true);
         Guard(&c, "OnEnable", [&] { c.OnEnable(); });
         QueueStart(c);
+    }
+}
+
+void Scene::List(Component& c, FrameListKind kind) {
+    FrameList& list = _frameLists[kind];
+    c._frameSlots[kind] = uint32_t(list.items.size());
+    list.items.push_back(&c);
+    list.live.push_back(c._enableDelivered);
+}
+
+void Scene::Unlist(Component& c) {
+    for (size_t k = 0; k < FrameListCount; ++k) {
+        uint32_t& slot = c._frameSlots[k];
+        if (slot == Component::NoSlot) continue;
+        FrameList& list = _frameLists[k];
+        list.items[slot] = nullptr;
+        list.live[slot] = 0;
+        ++list.holes;
+        slot = Component::NoSlot;
+    }
+}
+
+void Scene::SetEnableDelivered(Component& c, bool delivered) {
+    c._enableDelivered = delivered;
+    for (size_t k = Updaters; k < FrameListCount; ++k)
+        if (uint32_t slot = c._frameSlots[k]; slot != Component::NoSlot) _frameLists[k].live[slot] = delivered;
+}
+
+// Squeezes a list once a quarter of it is holes, keeping the order; at most as many entries move
+// as were freed since the last squeeze, times three.
+void Scene::SqueezeFrameLists() {
+    for (size_t k = 0; k < FrameListCount; ++k) {
+        FrameList& list = _frameLists[k];
+        if (list.holes == 0 || list.holes * 4 < list.items.size()) continue;
+        size_t to = 0;
+        for (size_t from = 0; from < list.items.size(); ++from) {
+            Component* c = list.items[from];
+            if (!c) continue;
+            if (to != from) {
+                list.items[to] = c;
+                list.live[to] = list.live[from];
+                c->_frameSlots[k] = uint32_t(to);
+            }
+            ++to;
+        }
+        list.items.resize(to);
+        list.live.resize(to);
+        list.holes = 0;
+    }
+}
+
+// One hook over its list as it stands when the pass begins (components woken during the pass wait
+// for the next); an unflagged entry cannot run (Runs needs the component enabled and active,
+// which it only is once its OnEnable has been delivered), so it is passed over unread.
+template <class F>
+void Scene::RunFrameList(FrameListKind kind, const char* what, F&& call) {
+    FrameList& list = _frameLists[kind];
+    const size_t n = list.items.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (!list.live[i]) continue;
+        Component* c = list.items[i];
+        if (Runs(c, c->_started, c->_enabled, *c->_gameObject)) Guard(c, what, [&] { call(c); });
     }
 }
 
 void Scene::DeactivateComponent(Component& c) {
     StopRoutinesOf(c);
     if (c._enableDelivered) {
-        c._enableDelivered = false;
+        SetEnableDelivered(c, false);
         Guard(&c, "OnDisable", [&] { c.OnDisable(); });
     }
 }
@@ -261,7 +323,7 @@ void Scene::DestroyTree(GameObject& object) {
         if (c.IsDestroyed()) continue;
         StopRoutinesOf(c);
         if (wasActive && c._enableDelivered) {
-            c._enableDelivered = false;
+            SetEnableDelivered(c, false);
             Guard(&c, "OnDisable", [&] { c.OnDisable(); });
         }
     }
@@ -287,7 +349,7 @@ void Scene::Destroy(Component* component) {
 void Scene::DestroyComponentNow(Component& c) {
     StopRoutinesOf(c);
     if (c._enableDelivered) {
-        c._enableDelivered = false;
+        SetEnableDelivered(c, false);
         Guard(&c, "OnDisable", [&] { c.OnDisable(); });
     }
     bool awoken = c._awoken;
@@ -427,11 +489,7 @@ void Scene::Step(float unscaledDt) {
         Time::_fixedAccumulator -= Time::_fixedDelta;
         Time::_fixedTime += Time::_fixedDelta;
         Time::_inFixed = true;
-        size_t n = _fixedUpdaters.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = _fixedUpdaters[i];
-            if (Runs(c, c->_started, c->_enabled, *c->_gameObject)) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-        }
+        RunFrameList(FixedUpdaters, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
         RunHooks(FramePhase::FixedUpdate);
         RunHooks(FramePhase::Physics);
         Time::_inFixed = false;
@@ -439,11 +497,7 @@ void Scene::Step(float unscaledDt) {
     if (Time::_fixedAccumulator < 0.0) Time::_fixedAccumulator = 0.0;
 
     RunStarts();
-    size_t n = _updaters.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _updaters[i];
-        if (Runs(c, c->_started, c->_enabled, *c->_gameObject)) Guard(c, "Update", [c] { c->Update(); });
-    }
+    RunFrameList(Updaters, "Update", [](Component* c) { c->Update(); });
     RunHooks(FramePhase::Update);
 
     RunRoutines();
@@ -451,11 +505,7 @@ void Scene::Step(float unscaledDt) {
     RunHooks(FramePhase::Timers);
     RunHooks(FramePhase::Tweens);
 
-    n = _lateUpdaters.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _lateUpdaters[i];
-        if (Runs(c, c->_started, c->_enabled, *c->_gameObject)) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
-    }
+    RunFrameList(LateUpdaters, "LateUpdate", [](Component* c) { c->LateUpdate(); });
     RunHooks(FramePhase::LateUpdate);
     RunHooks(FramePhase::Camera);
     {
@@ -468,10 +518,11 @@ void Scene::Step(float unscaledDt) {
 }
 
 void Scene::BroadcastApplicationFocus(bool focused) {
-    size_t n = _behaviours.size();
+    const FrameList& list = _frameLists[Behaviours];
+    size_t n = list.items.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = _behaviours[i];
-        if (c->IsActiveAndEnabled()) Guard(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+        Component* c = list.items[i];
+        if (c && c->IsActiveAndEnabled()) Guard(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
     }
 }
 
@@ -526,12 +577,10 @@ void Scene::FreeDestroyed() {
         for (Component* c : comps) {
             if (c->_gameObject->_freed || c->_freeing) continue;
             c->_freeing = true;
+            Unlist(*c);
             loose.push_back(c);
         }
-
-        auto freeing = [](const Component* c) { return c->_freeing; };
-        for (auto* list : {&_behaviours, &_updaters, &_lateUpdaters, &_fixedUpdaters})
-            list->erase(std::remove_if(list->begin(), list->end(), freeing), list->end());
+        SqueezeFrameLists();
         if (rootsChanged)
             _roots.erase(std::remove_if(_roots.begin(), _roots.end(),
                                         [](const Transform* t) { return t->_gameObject->_freed; }),
@@ -562,7 +611,10 @@ void Scene::FreeDestroyed() {
 void Scene::MarkFreed(GameObject& go) {
     go._freed = true;
     _watchedFreed |= go._transform._watchListed;
-    for (auto& c : go._components) c->_freeing = true;
+    for (auto& c : go._components) {
+        c->_freeing = true;
+        Unlist(*c);
+    }
     for (Transform* c : go._transform._children) MarkFreed(*c->_gameObject);
 }
 

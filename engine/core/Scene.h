@@ -169,11 +169,24 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _all;
     std::vector<Transform*> _roots;
-    std::vector<Component*> _behaviours;  // awoken, not yet freed
-    // The awoken components whose type overrides the hook, in the same order.
-    std::vector<Component*> _updaters;
-    std::vector<Component*> _lateUpdaters;
-    std::vector<Component*> _fixedUpdaters;
+    // Components in the order they woke, each with a flag beside it that is set while its OnEnable
+    // stands (no OnDisable since). A pass over a hook's list skips the unflagged ones without
+    // reading them: pooled bullets, casings and effects waiting unseen are most of the list, and
+    // looking at each of them every frame cost a cache miss or two apiece. A freed component
+    // leaves a hole; holes are squeezed out, in order, once they are many.
+    struct FrameList {
+        std::vector<Component*> items;  // nullptr: a hole
+        std::vector<uint8_t> live;
+        size_t holes = 0;
+    };
+    enum FrameListKind : uint8_t { Behaviours, Updaters, LateUpdaters, FixedUpdaters, FrameListCount };
+    void List(Component& c, FrameListKind kind);
+    void Unlist(Component& c);
+    void SetEnableDelivered(Component& c, bool delivered);
+    void SqueezeFrameLists();
+    template <class F>
+    void RunFrameList(FrameListKind kind, const char* what, F&& call);
+    FrameList _frameLists[FrameListCount];  // [Behaviours]: every awoken component not yet freed
     std::vector<Handle<Component>> _pendingStart;
     // Entries before this index were passed over by an earlier start pass (not active then); one
     // can only become startable by being enabled again, and leaves by being destroyed, both of

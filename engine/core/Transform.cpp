@@ -10,9 +10,27 @@
 
 namespace engine {
 
+namespace {
+// Versions are drawn from one clock, so that no two world poses of any transforms, at any time,
+// share a version: a transform and its version name one world pose (see InverseTransformPoint).
+uint64_t s_versionClock = 0;
+
+// The world-to-local matrix last computed, for the transform and version it was computed for:
+// the children of one parent (a pool's casings and bullets) are placed in world space one after
+// another, each of which took a whole 4x4 inverse of the same matrix.
+struct InverseCache {
+    const Transform* transform = nullptr;
+    uint64_t version = 0;
+    glm::mat4 inverse{1.0f};
+};
+thread_local InverseCache t_inverse;
+}  // namespace
+
+Transform::Transform(GameObject* owner) : _gameObject(owner), _version(++s_versionClock) {}
+
 void Transform::MarkDirty() {
     _dirty = true;
-    ++_version;
+    _version = ++s_versionClock;
     ListIfWatched();
     for (Transform* c : _children) c->MarkDirty();
 }
@@ -107,7 +125,13 @@ void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(Euler
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1.0f)); }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(WorldToLocal() * glm::vec4(p, 1.0f));
+    InverseCache& c = t_inverse;
+    if (c.transform != this || c.version != _version) {
+        c.inverse = WorldToLocal();
+        c.transform = this;
+        c.version = _version;
+    }
+    return glm::vec3(c.inverse * glm::vec4(p, 1.0f));
 }
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }

@@ -24,7 +24,7 @@ struct TransformWatch {
 
 class Transform {
 public:
-    explicit Transform(GameObject* owner) : _gameObject(owner) {}
+    explicit Transform(GameObject* owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 

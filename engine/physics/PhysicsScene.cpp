@@ -205,6 +205,8 @@ void PhysicsScene::Register(Rigidbody& b) {
     b._previousPos = b._currentPos = desc.position;
     b._previousRot = b._currentRot = desc.rotation;
     InsertBySequence(_bodies, &b);
+    if (!b._isKinematic) InsertBySequence(_dynamicBodies, &b);
+    if (b._interpolation != RigidbodyInterpolation::None) InsertBySequence(_interpolatedBodies, &b);
     _solverIterationsStale = true;
     // Colliders below that were static, or part of a body higher up, now belong to this body.
     // They are looked for in the body's own subtree (pooled bullets come and go all the time, and
@@ -246,7 +248,13 @@ void PhysicsScene::Unregister(Rigidbody& b) {
     b._object = 0;
     Watch(b, false);
     b._moved = false;
+    if (b._movedListed) {
+        b._movedListed = false;
+        EraseItem(_movedBodies, &b);
+    }
     EraseItem(_bodies, &b);
+    EraseItem(_dynamicBodies, &b);
+    EraseItem(_interpolatedBodies, &b);
     _solverIterationsStale = true;
     for (auto* j : _joints)
         if (j->_joint && !_world->HasJoint(j->_joint)) {
@@ -256,6 +264,22 @@ void PhysicsScene::Unregister(Rigidbody& b) {
     // Colliders that stay active fall back to a body above, or become static.
     for (auto* c : attached)
         if (c->IsActiveAndEnabled()) Register(*c);
+}
+
+void PhysicsScene::MotionChanged(Rigidbody& b) {
+    EraseItem(_dynamicBodies, &b);
+    if (!b._isKinematic) InsertBySequence(_dynamicBodies, &b);
+}
+
+void PhysicsScene::InterpolationChanged(Rigidbody& b) {
+    EraseItem(_interpolatedBodies, &b);
+    if (b._interpolation != RigidbodyInterpolation::None) InsertBySequence(_interpolatedBodies, &b);
+}
+
+void PhysicsScene::Moved(Rigidbody& b) {
+    if (b._movedListed) return;
+    b._movedListed = true;
+    _movedBodies.push_back(&b);
 }
 
 void PhysicsScene::Register(CharacterJoint& j) {
@@ -408,18 +432,22 @@ void PhysicsScene::SyncIfStale() {
 }
 
 void PhysicsScene::WriteBack() {
-    struct Item {
-        int depth;
-        Rigidbody* body;
-    };
-    std::vector<Item> items;
-    items.reserve(_bodies.size());
-    for (auto* b : _bodies) {
-        bool dynamic = !b->_isKinematic;
-        if ((dynamic && !_world->IsSleeping(b->_object)) || b->_moved) items.push_back({Depth(b->transform()), b});
+    // The awake dynamic bodies and those given a move; a kinematic body without a move has not
+    // moved in the step.
+    auto& items = _writeBack;
+    items.clear();
+    for (auto* b : _dynamicBodies)
+        if (!_world->IsSleeping(b->_object) || b->_moved) items.push_back({Depth(b->transform()), b->_sequence, b});
+    for (auto* b : _movedBodies) {
+        b->_movedListed = false;
+        if (b->_moved && b->_isKinematic) items.push_back({Depth(b->transform()), b->_sequence, b});
     }
-    // Parents first, so a child's world pose is written after its parent has moved.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    _movedBodies.clear();
+    // Parents first, so a child's world pose is written after its parent has moved; at one depth,
+    // in registration order.
+    std::sort(items.begin(), items.end(), [](const WriteBackItem& a, const WriteBackItem& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.sequence < b.sequence;
+    });
     for (auto& it : items) {
         Rigidbody& b = *it.body;
         glm::vec3 p;
@@ -447,8 +475,8 @@ void PhysicsScene::Interpolate() {
     double since = Time::GameTime() - Time::FixedTime();
     float fixed = Time::FixedDeltaTime();
     float alpha = fixed > 0.0f ? static_cast<float>(std::clamp(since / fixed, 0.0, 1.0)) : 1.0f;
-    for (auto* b : _bodies) {
-        if (b->_interpolation == RigidbodyInterpolation::None || b->_isKinematic) continue;
+    for (auto* b : _interpolatedBodies) {
+        if (b->_isKinematic) continue;
         if (_world->IsSleeping(b->_object)) continue;
         // The transform was written since the last sync (a teleport): it wins, and the next step
         // takes it to the body.

@@ -51,6 +51,11 @@ public:
     void BuildJoint(CharacterJoint& joint);
     // A registered body's solver iterations changed.
     void SolverIterationsChanged() { _solverIterationsStale = true; }
+    // A registered body became kinematic or dynamic, changed its interpolation, or was given a
+    // move for the next step.
+    void MotionChanged(Rigidbody& body);
+    void InterpolationChanged(Rigidbody& body);
+    void Moved(Rigidbody& body);
 
 private:
     Rigidbody* FindBody(Collider& collider) const;
@@ -72,6 +77,18 @@ private:
     HookId _stepHook;
     HookId _interpolationHook;
     std::vector<Rigidbody*> _bodies;        // by registration sequence
+    // Those of them a step writes back or a frame interpolates: the dynamic ones and the ones
+    // interpolated (by registration sequence), and those given a move since the last step (the
+    // kinematic limbs and the sleeping casings need not be looked at every step).
+    std::vector<Rigidbody*> _dynamicBodies;
+    std::vector<Rigidbody*> _interpolatedBodies;
+    std::vector<Rigidbody*> _movedBodies;
+    struct WriteBackItem {
+        int depth;
+        uint64_t sequence;
+        Rigidbody* body;
+    };
+    std::vector<WriteBackItem> _writeBack;
     std::vector<Collider*> _colliders;      // by registration sequence
     std::vector<CharacterJoint*> _joints;   // by registration sequence
     std::vector<Collider*> _recent;         // registered since the last sync

@@ -36,7 +36,10 @@ void Rigidbody::SetMass(float mass) {
 void Rigidbody::SetIsKinematic(bool kinematic) {
     if (_isKinematic == kinematic) return;
     _isKinematic = kinematic;
-    if (_object) _physics->World().SetMotion(_object, kinematic ? MotionType::Kinematic : MotionType::Dynamic);
+    if (_object) {
+        _physics->World().SetMotion(_object, kinematic ? MotionType::Kinematic : MotionType::Dynamic);
+        _physics->MotionChanged(*this);
+    }
 }
 
 void Rigidbody::SetUseGravity(bool useGravity) {
@@ -67,7 +70,11 @@ void Rigidbody::SetConstraints(uint32_t constraints) {
     if (_object) _physics->World().SetConstraints(_object, constraints);
 }
 
-void Rigidbody::SetInterpolation(RigidbodyInterpolation interpolation) { _interpolation = interpolation; }
+void Rigidbody::SetInterpolation(RigidbodyInterpolation interpolation) {
+    if (_interpolation == interpolation) return;
+    _interpolation = interpolation;
+    if (_object) _physics->InterpolationChanged(*this);
+}
 
 void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
     _collisionDetection = mode;
@@ -128,6 +135,7 @@ void Rigidbody::MovePosition(const glm::vec3& position) {
     if (!_object || !Finite(position)) return;
     if (!_moved) _moveRotation = Rotation();
     _moved = true;
+    _physics->Moved(*this);
     _moveTarget = position;
     _physics->World().MovePose(_object, _moveTarget, _moveRotation);
 }
@@ -136,6 +144,7 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
     if (!_object) return;
     if (!_moved) _moveTarget = Position();
     _moved = true;
+    _physics->Moved(*this);
     _moveRotation = rotation;
     _physics->World().MovePose(_object, _moveTarget, _moveRotation);
 }

@@ -87,6 +87,7 @@ private:
     uint64_t _sequence = 0;
     TransformWatch _watch;  // linked to its transform while registered
     bool _moved = false;
+    bool _movedListed = false;  // in the scene's list of bodies given a move
     glm::vec3 _moveTarget{0.0f};
     glm::quat _moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
     // Poses at the last two steps, for interpolation.

@@ -1,6 +1,10 @@
 // The end-of-frame free pass and the per-hook update lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "support/SceneFixture.h"
 
 using namespace engine;
@@ -80,4 +84,58 @@ TEST_F(SceneFreeTest, AComponentDestroyedAloneStopsUpdatingAndIsFreed) {
     EXPECT_EQ(b->updates, 3);
     ASSERT_EQ(go->Components().size(), 1u);
     EXPECT_EQ(go->Components()[0].get(), b);
+}
+
+namespace {
+std::vector<int>* g_order = nullptr;
+// Logs its number at each Update and LateUpdate; may show another component when it updates.
+struct Numbered : Component {
+    int number = 0;
+    Component* shows = nullptr;
+    void Update() override {
+        if (g_order) g_order->push_back(number);
+        if (shows) shows->SetEnabled(true);
+    }
+    void LateUpdate() override {
+        if (g_order) g_order->push_back(1000 + number);
+    }
+};
+}  // namespace
+
+TEST_F(SceneFreeTest, HooksKeepTheWakeOrderThroughHiddenEntriesFreesAndSqueezes) {
+    std::vector<int> order;
+    g_order = &order;
+    std::vector<GameObject*> objects;
+    std::vector<Numbered*> parts;
+    for (int i = 0; i < 40; ++i) {
+        objects.push_back(scene->CreateGameObject("N" + std::to_string(i)));
+        parts.push_back(objects.back()->AddComponent<Numbered>());
+        parts.back()->number = i;
+    }
+    Frames(1);
+    // Hidden ones (object or component) are passed over; half of the rest freed, enough to
+    // squeeze the lists; two hidden before the squeeze come back after it.
+    for (int i = 0; i < 40; i += 5) objects[size_t(i)]->SetActive(false);
+    parts[7]->SetEnabled(false);
+    for (int i = 1; i < 40; i += 2)
+        if (i != 7) scene->Destroy(objects[size_t(i)]);
+    Frames(1);
+    objects[10]->SetActive(true);
+    parts[7]->SetEnabled(true);
+    // Shown during the pass: one later in the list updates in this pass, one earlier waits.
+    parts[2]->SetEnabled(false);
+    parts[32]->SetEnabled(false);
+    parts[12]->shows = parts[32];
+    parts[14]->shows = parts[2];
+    order.clear();
+    Frames(1);
+    auto updates = [&] {
+        std::vector<int> u(order.begin(), std::find_if(order.begin(), order.end(), [](int n) { return n >= 1000; }));
+        order.clear();
+        return u;
+    };
+    EXPECT_EQ(updates(), (std::vector<int>{4, 6, 7, 8, 10, 12, 14, 16, 18, 22, 24, 26, 28, 32, 34, 36, 38}));
+    Frames(1);
+    EXPECT_EQ(updates(), (std::vector<int>{2, 4, 6, 7, 8, 10, 12, 14, 16, 18, 22, 24, 26, 28, 32, 34, 36, 38}));
+    g_order = nullptr;
 }
